@@ -1,0 +1,24 @@
+# Each third-party library is wrapped once in an imported-style INTERFACE
+# target, so the rest of the build names only tonvik::<library>.
+
+find_package(tinyxml2 REQUIRED CONFIG)
+add_library(tonvik_tinyxml2 INTERFACE)
+target_link_libraries(tonvik_tinyxml2 INTERFACE tinyxml2::tinyxml2)
+add_library(tonvik::tinyxml2 ALIAS tonvik_tinyxml2)
+
+# Debian ships no pkg-config or CMake file for PortMidi.
+find_path(PORTMIDI_INCLUDE_DIR portmidi.h REQUIRED)
+find_library(PORTMIDI_LIBRARY portmidi REQUIRED)
+add_library(tonvik_portmidi INTERFACE)
+target_include_directories(tonvik_portmidi SYSTEM INTERFACE ${PORTMIDI_INCLUDE_DIR})
+target_link_libraries(tonvik_portmidi INTERFACE ${PORTMIDI_LIBRARY})
+add_library(tonvik::portmidi ALIAS tonvik_portmidi)
+
+# FindwxWidgets in CMake 3.25 has no imported target.
+find_package(wxWidgets 3.2 REQUIRED COMPONENTS core base adv)
+add_library(tonvik_wx INTERFACE)
+target_include_directories(tonvik_wx SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
+target_compile_definitions(tonvik_wx INTERFACE ${wxWidgets_DEFINITIONS})
+target_compile_options(tonvik_wx INTERFACE ${wxWidgets_CXX_FLAGS})
+target_link_libraries(tonvik_wx INTERFACE ${wxWidgets_LIBRARIES})
+add_library(tonvik::wx ALIAS tonvik_wx)

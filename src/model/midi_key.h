@@ -1,0 +1,78 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// Object kinds: what the console treats a control as.
+constexpr int MIDI_BUTTON = 0;
+constexpr int MIDI_FADER = 1;
+constexpr int MIDI_ENCODER = 2;
+constexpr int MIDI_SELECTOR = 3;
+
+// Message kinds: how a control was recognised.
+constexpr int MESSAGE_PRESS = 0;
+constexpr int MESSAGE_VALUE = 1;
+constexpr int MESSAGE_CHANGE = 2;
+constexpr int MESSAGE_CHANGE_MODE = 3;
+constexpr int MESSAGE_FADER = 4;
+constexpr int MESSAGE_ENCODER = 5;
+
+extern const std::vector<int> MIDI_MESSAGES;
+extern const std::vector<std::string> MIDI_ATTR_KEYS;
+extern const std::vector<std::string> TRUELIST;
+
+using AttributeMap = std::map<std::string, std::string>;
+
+// An integer attribute whose value does not read as an int.
+class AttributeError : public std::runtime_error
+{
+public:
+    AttributeError(const std::string& key, const std::string& value);
+
+    const std::string& key() const { return m_key; }
+    const std::string& value() const { return m_value; }
+
+private:
+    std::string m_key;
+    std::string m_value;
+};
+
+// One entry of the map: a control identified by channel (kept in `octave`)
+// and first data byte, with its object kind, message kind and action.
+class MidiKey
+{
+public:
+    MidiKey() = default;
+    // Throws AttributeError when an integer key does not hold an integer.
+    explicit MidiKey(const AttributeMap& attributes);
+
+    void load(const AttributeMap& attributes);
+    void load_attribute(const AttributeMap& attributes, const std::string& key);
+    void custom_set_attribute(const std::string& key, const std::string& value);
+
+    void set_object_type(const std::string& value);
+    void set_action(const std::string& value);
+    void set_midi_message(int value);
+
+    bool is_equivalent(int channel, int note, int midi_message) const;
+
+    // The order key; 64-bit so that no int a file can hold overflows it.
+    long long sort_key() const;
+
+    int midi_message = MESSAGE_PRESS;
+    int octave = 0;
+    int note = 0;
+    int object_type = MIDI_BUTTON;
+    std::string action = "BUTTON_DBO";
+    bool encoder_up = true;
+};
+
+// Entries are owned by the list and found again by identity, so the list
+// holds pointers rather than values.
+using MidiKeyList = std::vector<std::unique_ptr<MidiKey>>;
+
+// Stable sort by (octave * 256 + note) * 10 + midi_message.
+void order_midi_keys(MidiKeyList& midi_keys);
