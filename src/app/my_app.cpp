@@ -1,0 +1,37 @@
+#include "app/my_app.h"
+
+#include "app/main_frame.h"
+#include "layout/icon.h"
+
+#include <wx/icon.h>
+
+MyApp::MyApp(MidiDevice& midi)
+    : m_midi(midi)
+{
+    Bind(wxEVT_ACTIVATE_APP, &MyApp::OnActivateApp, this);
+}
+
+bool MyApp::OnInit()
+{
+    // The base class would parse the command line; the program takes no
+    // arguments, so it is not called. The window needs the toolkit to be up,
+    // which is why it is made here and not in the constructor.
+    MainFrame* frame = new MainFrame(nullptr, m_midi);
+    frame->SetIcon(tonvik_icon());
+    frame->Show();
+    m_frame = frame;
+    return true;
+}
+
+void MyApp::OnActivateApp(wxActivateEvent& event)
+{
+    // Application activation reaches the app, not the window; hand it on,
+    // once, since an event the window skips comes back to the app.
+    if ( m_frame && !m_forwarding )
+    {
+        m_forwarding = true;
+        m_frame->GetEventHandler()->ProcessEvent(event);
+        m_forwarding = false;
+    }
+    event.Skip();
+}

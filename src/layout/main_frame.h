@@ -1,0 +1,77 @@
+#pragma once
+
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+class wxButton;
+class wxChoice;
+class wxGrid;
+class wxGridEvent;
+class wxMenu;
+class wxMenuBar;
+class wxMenuItem;
+class wxPanel;
+class wxRadioBox;
+class wxStaticText;
+class wxStatusBar;
+
+// Layout of the main window: builds the widgets, starts the polling timer and
+// routes every event to a handler that MainFrame overrides.
+class main_frame : public wxFrame
+{
+public:
+    main_frame(wxWindow* parent, wxWindowID id = wxID_ANY, const wxString& title = "Tonvik",
+               const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(812, 350),
+               long style = wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL);
+    ~main_frame() override;
+
+protected:
+    wxMenuBar* menubar = nullptr;
+    wxMenu* menu_main = nullptr;
+    wxMenuItem* menu_item_new = nullptr;
+    wxMenuItem* menu_item_load = nullptr;
+    wxMenuItem* menu_item_save_as = nullptr;
+    wxMenuItem* menu_item_save = nullptr;
+    wxMenuItem* menu_item_refresh_midi = nullptr;
+    wxMenuItem* menu_item_simulate_key = nullptr;
+    wxMenuItem* menu_item_about = nullptr;
+
+    wxChoice* midi_choices = nullptr;
+    wxPanel* top_panel = nullptr;
+    wxGrid* grid = nullptr;
+
+    wxPanel* key_panel = nullptr;
+    wxStaticText* midi_channel_label = nullptr;
+    wxStaticText* midi_octave_text = nullptr;
+    wxButton* button_delete = nullptr;
+    wxStaticText* note_label = nullptr;
+    wxStaticText* note_text = nullptr;
+    wxStaticText* note_name_text = nullptr;
+    wxStaticText* action_label = nullptr;
+    wxStaticText* action_text = nullptr;
+    wxButton* button_set_action = nullptr;
+
+    wxPanel* empty_panel = nullptr;
+    wxPanel* button_panel = nullptr;
+    wxRadioBox* radio_box_midi_message = nullptr;
+    wxStatusBar* status_bar = nullptr;
+
+    wxTimer m_timer1;
+
+    virtual void OnActivate(wxActivateEvent& event) { event.Skip(); }
+    virtual void OnClose(wxCloseEvent& event) { event.Skip(); }
+    virtual void OnMenuSelectNew(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuSelectOpen(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuSelectSaveas(wxCommandEvent& event) { event.Skip(); }
+    virtual void onMenuSelectSave(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuSelectRefreshMidi(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMennuSimulate(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnChoiceMidiDevice(wxCommandEvent& event) { event.Skip(); }
+    // Defined out of line so that this header need not include wx/grid.h.
+    virtual void OnGridClick(wxGridEvent& event);
+    virtual void OnGridSelectCell(wxGridEvent& event);
+    virtual void OnButtonClickDelete(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnButtonClickSetAction(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnRadioBoxMidiMessageType(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnTimer(wxTimerEvent& event) { event.Skip(); }
+};

@@ -1,0 +1,219 @@
+#include "midi/classify.h"
+#include "model/midi_key.h"
+#include "support/scripted_midi_device.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr int PITCH_BEND = 0xE0;
+constexpr int TIMING_CLOCK = 0xF8;
+
+// "-" for nothing, "press 0/36" for a key use, "not processable".
+std::string outcome_text(const Classification& result)
+{
+    switch (result.outcome)
+    {
+    case Classification::Outcome::Nothing:
+        return "-";
+    case Classification::Outcome::NotProcessable:
+        return "not processable";
+    case Classification::Outcome::KeyUse:
+        break;
+    }
+    std::string kind;
+    switch (result.message_kind)
+    {
+    case MESSAGE_PRESS: kind = "press"; break;
+    case MESSAGE_VALUE: kind = "value"; break;
+    case MESSAGE_CHANGE: kind = "change"; break;
+    case MESSAGE_FADER: kind = "fader"; break;
+    default: kind = "kind " + std::to_string(result.message_kind); break;
+    }
+    return kind + " " + std::to_string(result.channel) + "/" + std::to_string(result.note);
+}
+
+std::vector<MidiEvent> sweep(int channel, int controller, int from, int to)
+{
+    std::vector<MidiEvent> events;
+    const int step = from <= to ? 1 : -1;
+    for (int value = from; value != to + step; value += step)
+        events.push_back(control_change(channel, controller, value));
+    return events;
+}
+
+// The first event of a sequence pairs with nothing; every later one gives `text`.
+std::vector<std::string> first_then(std::size_t count, const std::string& text)
+{
+    std::vector<std::string> expected(count, text);
+    expected.front() = "-";
+    return expected;
+}
+
+struct ClassifyCase
+{
+    std::string name;
+    std::vector<MidiEvent> events;
+    std::vector<std::string> expected;  // one outcome per event
+};
+
+} // namespace
+
+TEST(Classification, EventSequences)
+{
+    const std::vector<ClassifyCase> cases = {
+        // The start memory is channel 0, note 0, value 0: only message 0 keeps
+        // this from pairing as a fader.
+        {"first event only remembered",
+         {control_change(0, 0, 64), control_change(0, 0, 65)},
+         {"-", "fader 0/0"}},
+        {"note-on 127 then note-off 0",
+         {note_on(0, 36, 127), note_off(0, 36, 0)},
+         {"-", "press 0/36"}},
+        {"note flip ignores values",
+         {note_on(0, 36, 100), note_off(0, 36, 64)},
+         {"-", "press 0/36"}},
+        {"note-off then note-on",
+         {note_off(0, 36, 0), note_on(0, 36, 127)},
+         {"-", "press 0/36"}},
+        {"note-on 127 then note-on 0",
+         {note_on(0, 36, 127), note_on(0, 36, 0)},
+         {"-", "value 0/36"}},
+        {"control change 127 then 0",
+         {control_change(0, 7, 127), control_change(0, 7, 0)},
+         {"-", "change 0/7"}},
+        {"second message decides change",
+         {note_on(0, 7, 127), control_change(0, 7, 0)},
+         {"-", "change 0/7"}},
+        {"second message decides value",
+         {control_change(0, 7, 127), note_on(0, 7, 0)},
+         {"-", "value 0/7"}},
+        {"control change 10 then 11",
+         {control_change(0, 7, 10), control_change(0, 7, 11)},
+         {"-", "fader 0/7"}},
+        {"note-on 100 then note-on 0",
+         {note_on(0, 36, 100), note_on(0, 36, 0)},
+         {"-", "fader 0/36"}},
+        {"pitch bend 0/127 flip",
+         {midi_event(PITCH_BEND, 0, 127), midi_event(PITCH_BEND, 0, 0),
+          midi_event(PITCH_BEND, 0, 127)},
+         {"-", "not processable", "not processable"}},
+        {"pitch bend 64 then 65",
+         {midi_event(PITCH_BEND, 0, 64), midi_event(PITCH_BEND, 0, 65)},
+         {"-", "fader 0/0"}},
+        {"timing clock breaks the pair",
+         {note_on(0, 36, 127), midi_event(TIMING_CLOCK, 0, 0), note_off(0, 36, 0)},
+         {"-", "-", "-"}},
+        {"two controls alternating",
+         {note_on(0, 36, 127), control_change(0, 7, 10), note_off(0, 36, 0),
+          control_change(0, 7, 11), note_on(0, 36, 127), control_change(0, 7, 12)},
+         {"-", "-", "-", "-", "-", "-"}},
+        {"same note on another channel",
+         {note_on(0, 36, 127), note_off(1, 36, 0)},
+         {"-", "-"}},
+        {"repeated presses pair with the previous event",
+         {note_on(0, 36, 127), note_off(0, 36, 0), note_on(0, 36, 127), note_off(0, 36, 0)},
+         {"-", "press 0/36", "press 0/36", "press 0/36"}},
+        {"fader sweep up", sweep(0, 7, 0, 127), first_then(128, "fader 0/7")},
+        {"fader sweep down to 0", sweep(3, 20, 5, 0),
+         first_then(6, "fader 3/20")},
+        {"equal values repeated",
+         {control_change(0, 7, 64), control_change(0, 7, 64), note_on(0, 7, 64),
+          note_on(0, 36, 127), note_on(0, 36, 127)},
+         {"-", "-", "-", "-", "-"}},
+        {"status below 16 makes the next event only remembered",
+         {midi_event(0x05, 36, 0), note_on(5, 36, 127), note_off(5, 36, 0)},
+         {"-", "-", "press 5/36"}},
+        {"channel from the low nibble",
+         {midi_event(0x9F, 36, 127), midi_event(0x8F, 36, 0), midi_event(0xBA, 1, 2),
+          midi_event(0xBA, 1, 3)},
+         {"-", "press 15/36", "-", "fader 10/1"}},
+    };
+
+    for (const ClassifyCase& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        ASSERT_EQ(test.events.size(), test.expected.size());
+        PreviousMidiKey previous = {0, 0, 0, 0};
+        std::vector<std::string> outcomes;
+        for (const MidiEvent& event : test.events)
+            outcomes.push_back(outcome_text(classify_event(event, previous)));
+        EXPECT_EQ(outcomes, test.expected);
+    }
+}
+
+TEST(Classification, RemembersMessageChannelNoteAndValue)
+{
+    PreviousMidiKey previous = {0, 0, 0, 0};
+    classify_event(midi_event(0x9F, 36, 127), previous);
+    EXPECT_EQ(previous, (PreviousMidiKey{9, 15, 36, 127}));
+}
+
+TEST(Classification, FormatRawEvent)
+{
+    MidiEvent note = midi_event(144, 36, 127, 1234);
+    EXPECT_EQ(format_raw_event(note), "[[144, 36, 127, 0], 1234]");
+
+    MidiEvent bend = midi_event(PITCH_BEND, 0, 0);
+    bend.data3 = 5;
+    EXPECT_EQ(format_raw_event(bend), "[[224, 0, 0, 5], 0]");
+}
+
+TEST(ScriptedMidiDevice, ReadsInOrderWithinTheLimitAndInjectsFailures)
+{
+    ScriptedMidiDevice device;
+    device.add_device("Pads", true);
+    ASSERT_TRUE(device.initialize());
+    std::unique_ptr<MidiDevice::Input> input = device.open_input(0);
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(device.open_count(), 1);
+
+    device.queue(0, sweep(0, 7, 1, 12));
+    MidiEvent events[10];
+    EXPECT_EQ(device.poll(*input), 1);
+    ASSERT_EQ(device.read(*input, events, 10), 10);
+    EXPECT_EQ(events[0].data2, 1);
+    EXPECT_EQ(events[9].data2, 10);
+    ASSERT_EQ(device.read(*input, events, 10), 2);
+    EXPECT_EQ(events[0].data2, 11);
+    EXPECT_EQ(device.poll(*input), 0);
+
+    device.queue(0, {note_on(0, 36, 127)});
+    device.fail_poll();
+    device.fail_read(-9995);
+    EXPECT_LT(device.poll(*input), 0);
+    EXPECT_EQ(device.read(*input, events, 10), -9995);
+    device.clear_failures();
+    EXPECT_EQ(device.read(*input, events, 10), 1);
+
+    device.close(std::move(input));
+    EXPECT_EQ(device.open_count(), 0);
+    EXPECT_EQ(device.calls({"open", "read", "close"}),
+              (std::vector<std::string>{"open 0", "read 0 10", "read 0 10", "read 0 10",
+                                        "read 0 10", "close 0"}));
+}
+
+TEST(ScriptedMidiDevice, DevicesPluggedInShowAfterTheNextInitialize)
+{
+    ScriptedMidiDevice device;
+    device.add_device("Pads", true);
+    device.initialize();
+    const int later = device.add_device("Faders", true, true);
+    EXPECT_EQ(device.count_devices(), 1);
+    EXPECT_EQ(device.open_input(later), nullptr);
+
+    device.terminate();
+    EXPECT_FALSE(device.is_initialized());
+    EXPECT_EQ(device.count_devices(), 0);
+
+    device.initialize();
+    MidiDevice::Info info;
+    ASSERT_TRUE(device.describe(later, info));
+    EXPECT_EQ(info.name, "Faders");
+    EXPECT_TRUE(info.output);
+    EXPECT_FALSE(device.describe(2, info));
+}
