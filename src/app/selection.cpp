@@ -90,6 +90,10 @@ void MainFrame::OnButtonClickDelete(wxCommandEvent& event)
     {
         const int i = selected_mkey;
         grid_sizing.remove_row(i);
+        // Deleting moves the grid's current cell, and the select-cell
+        // notification that follows selects a row while the grid is still
+        // being redimensioned; with no selection left to clear, that is safe.
+        grid->ClearSelection();
         grid->DeleteRows(i, 1);
         midi_keys.erase(midi_keys.begin() + i);
 

@@ -1,0 +1,140 @@
+#include "gui_test.h"
+
+#include <wx/app.h>
+
+bool ScriptedFileChooser::choose(wxWindow* /* parent */, const Request& request, wxString& path)
+{
+    requests.push_back(request);
+    if ( answers.empty() )
+    {
+        ADD_FAILURE() << "unexpected file dialog \"" << request.message.utf8_string() << "\"";
+        return false;
+    }
+
+    const std::optional<wxString> answer = answers.front();
+    answers.pop_front();
+    if ( !answer )
+        return false;
+    path = *answer;
+    return true;
+}
+
+TestMainFrame::TestMainFrame(MidiDevice& midi, std::unique_ptr<FileChooser> chooser)
+    : MainFrame(nullptr, midi, std::move(chooser))
+{
+    // Ticks are sent by the tests themselves, so that events are read when
+    // a test says so and not whenever a nested loop happens to run.
+    m_timer1.Stop();
+}
+
+void TestMainFrame::activate(bool active)
+{
+    wxActivateEvent event(wxEVT_ACTIVATE, active, GetId());
+    event.SetEventObject(this);
+    ProcessWindowEvent(event);
+}
+
+void TestMainFrame::menu(wxMenuItem* item)
+{
+    wxCommandEvent event(wxEVT_MENU, item->GetId());
+    event.SetEventObject(this);
+    ProcessWindowEvent(event);
+}
+
+void TestMainFrame::click(wxButton* button)
+{
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->ProcessWindowEvent(event);
+}
+
+void TestMainFrame::choose_device(int position)
+{
+    midi_choices->SetSelection(position);
+    wxCommandEvent event(wxEVT_CHOICE, midi_choices->GetId());
+    event.SetEventObject(midi_choices);
+    event.SetInt(position);
+    midi_choices->ProcessWindowEvent(event);
+}
+
+void TestMainFrame::choose_message_kind(int position)
+{
+    radio_box_midi_message->SetSelection(position);
+    wxCommandEvent event(wxEVT_RADIOBOX, radio_box_midi_message->GetId());
+    event.SetEventObject(radio_box_midi_message);
+    event.SetInt(position);
+    radio_box_midi_message->ProcessWindowEvent(event);
+}
+
+void TestMainFrame::click_cell(int row, int col)
+{
+    // A click raises the click event; the grid's default processing of it
+    // then makes the cell current, which raises the select-cell event.
+    wxGridEvent click(grid->GetId(), wxEVT_GRID_CELL_LEFT_CLICK, grid, row, col);
+    grid->ProcessWindowEvent(click);
+    grid->SetGridCursor(row, col);
+}
+
+void TestMainFrame::tick()
+{
+    wxTimerEvent event(m_timer1);
+    ProcessWindowEvent(event);
+}
+
+std::vector<std::string> TestMainFrame::entries() const
+{
+    std::vector<std::string> texts;
+    for ( const auto& entry : midi_keys )
+    {
+        texts.push_back(std::to_string(entry->octave) + "/" + std::to_string(entry->note) + "/"
+                        + std::to_string(entry->midi_message));
+    }
+    return texts;
+}
+
+std::vector<std::string> TestMainFrame::grid_rows() const
+{
+    std::vector<std::string> rows;
+    for ( int row = 0; row < grid->GetNumberRows(); ++row )
+    {
+        wxString text = grid->GetCellValue(row, 0);
+        for ( int col = 1; col < grid->GetNumberCols(); ++col )
+            text += "|" + grid->GetCellValue(row, col);
+        rows.push_back(text.utf8_string());
+    }
+    return rows;
+}
+
+void MainFrameTest::SetUp()
+{
+    auto scripted = std::make_unique<ScriptedFileChooser>();
+    chooser = scripted.get();
+    frame = new TestMainFrame(midi, std::move(scripted));
+    frame->Show();
+}
+
+void MainFrameTest::TearDown()
+{
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+}
+
+void MainFrameTest::set_document(const std::vector<std::array<int, 3>>& entries)
+{
+    frame->midi_keys.clear();
+    for ( const auto& values : entries )
+    {
+        auto entry = std::make_unique<MidiKey>();
+        entry->octave = values[0];
+        entry->note = values[1];
+        entry->midi_message = values[2];
+        if ( values[2] == MESSAGE_FADER )
+        {
+            entry->object_type = MIDI_FADER;
+            entry->action = "FADER_MASTER";
+        }
+        frame->midi_keys.push_back(std::move(entry));
+    }
+    frame->order_midi_keys();
+    frame->load_grid();
+}

@@ -1,0 +1,61 @@
+#include "gui_test.h"
+#include "model/actions.h"
+
+#include <wx/app.h>
+#include <wx/init.h>
+
+namespace
+{
+
+// Answers any modal dialog that no wxTEST_DIALOG expected, so that a wrong
+// dialog fails the test instead of waiting for a person.
+class UnexpectedDialogHook : public wxModalDialogHook
+{
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        wxString what = dialog->GetTitle();
+        if ( auto* box = dynamic_cast<wxMessageDialog*>(dialog) )
+            what = box->GetCaption() + ": " + box->GetMessage();
+        ADD_FAILURE() << "unexpected modal dialog: " << what.utf8_string();
+        return wxID_CANCEL;
+    }
+
+    void Exit(wxDialog* /* dialog */) override {}
+};
+
+// Tests run without a person, so a wx assertion must fail the test rather
+// than show an assert dialog.
+void fail_on_assert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                    const wxString& message)
+{
+    ADD_FAILURE_AT(file.utf8_str(), line)
+        << "wx assertion " << cond.utf8_string() << " in " << func.utf8_string() << ": "
+        << message.utf8_string();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+
+    wxApp::SetInstance(new wxApp);
+    if ( !wxEntryStart(argc, argv) )
+        return 1;
+    wxTheApp->CallOnInit();
+    wxSetAssertHandler(fail_on_assert);
+    prepare_actions();
+
+    int status = 0;
+    {
+        UnexpectedDialogHook fallback;
+        fallback.Register();
+        status = RUN_ALL_TESTS();
+        fallback.Unregister();
+    }
+
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return status;
+}

@@ -1,0 +1,250 @@
+#include "gui_test.h"
+
+#include <wx/app.h>
+
+namespace
+{
+
+const wxColour WHITE(255, 255, 255);
+const wxColour LIGHT_BLUE(224, 224, 255);
+const wxColour LIGHT_YELLOW(255, 255, 128);
+
+} // namespace
+
+TEST_F(MainFrameTest, FirstActivationShowsOneDefaultEntry)
+{
+    EXPECT_TRUE(frame->midi_keys.empty());
+    frame->activate();
+
+    ASSERT_EQ(frame->grid_rows(), std::vector<std::string>({"Button|0/0|BUTTON_DBO| "}));
+    for ( int col = 0; col < 3; ++col )
+        EXPECT_EQ(frame->grid->GetCellBackgroundColour(0, col), WHITE) << col;
+    EXPECT_TRUE(frame->grid->IsInSelection(0, 0));
+    EXPECT_EQ(frame->selected_mkey, 0);
+    EXPECT_EQ(frame->midi_octave_text->GetLabel(), "0");
+    EXPECT_EQ(frame->note_text->GetLabel(), "0");
+    EXPECT_EQ(frame->note_name_text->GetLabel(), "-1/C");
+    EXPECT_EQ(frame->action_text->GetLabel(), "BUTTON_DBO");
+    EXPECT_EQ(frame->radio_box_midi_message->GetSelection(), 0);
+    EXPECT_TRUE(frame->button_panel->IsShown());
+    EXPECT_FALSE(frame->empty_panel->IsShown());
+    EXPECT_EQ(frame->status_bar->GetStatusText(), "");
+    EXPECT_EQ(frame->GetTitle(), "Tonvik");
+
+    // Later activations, in either direction, leave the document alone.
+    frame->midi_keys[0]->action = "BUTTON_GO1";
+    frame->activate(false);
+    frame->activate(true);
+    EXPECT_EQ(frame->midi_keys.size(), 1u);
+    EXPECT_EQ(frame->midi_keys[0]->action, "BUTTON_GO1");
+}
+
+TEST_F(MainFrameTest, KindsHaveTheirNamesAndColours)
+{
+    frame->activate();
+    set_document({{0, 1, 0}, {0, 2, 4}});
+    auto odd = std::make_unique<MidiKey>();
+    odd->object_type = 7;
+    odd->note = 3;
+    frame->midi_keys.push_back(std::move(odd));
+    frame->load_grid();
+
+    EXPECT_EQ(frame->grid_rows(),
+              std::vector<std::string>({"Button|0/1|BUTTON_DBO| ", "Fader|0/2|FADER_MASTER| ",
+                                        "N/A|0/3|BUTTON_DBO| "}));
+    const wxColour expected[] = {WHITE, LIGHT_BLUE, LIGHT_YELLOW};
+    for ( int row = 0; row < 3; ++row )
+    {
+        for ( int col = 0; col < 3; ++col )
+            EXPECT_EQ(frame->grid->GetCellBackgroundColour(row, col), expected[row]) << row;
+    }
+}
+
+TEST(NoteName, OctaveAndPitch)
+{
+    const struct
+    {
+        int note;
+        const char* name;
+    } cases[] = {
+        {0, "-1/C"}, {11, "-1/B"}, {12, "0/C"}, {60, "4/C"}, {61, "4/C#"}, {127, "9/G"},
+        // Negative notes only come from files: the quotient is truncated and
+        // the pitch taken from the non-negative remainder.
+        {-1, "-1/B"}, {-12, "-2/C"}, {-13, "-2/B"}, {300, "24/C"},
+    };
+    for ( const auto& c : cases )
+        EXPECT_EQ(MainFrame::note_name(c.note), c.name) << c.note;
+}
+
+TEST_F(MainFrameTest, SelectingShowsTheEntryInTheKeyPanel)
+{
+    frame->activate();
+    set_document({{0, 1, 0}, {0, 2, MESSAGE_CHANGE}, {0, 3, 4}, {1, 60, 0}, {2, 61, 0}});
+    frame->midi_keys[4]->object_type = MIDI_ENCODER;
+    frame->midi_keys[4]->action = "ENCODER2";
+    frame->load_grid();
+
+    const struct
+    {
+        int row;
+        const char* channel;
+        const char* note;
+        const char* name;
+        const char* action;
+        bool button;
+        bool set_action_enabled;
+    } cases[] = {
+        {1, "0", "2", "-1/D", "BUTTON_DBO", true, true},
+        {2, "0", "3", "-1/D#", "FADER_MASTER", false, true},
+        {3, "1", "60", "4/C", "BUTTON_DBO", true, true},
+        {4, "2", "61", "4/C#", "ENCODER2", false, false},
+    };
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.row);
+        frame->click_cell(c.row, 1);
+        EXPECT_EQ(frame->selected_mkey, c.row);
+        EXPECT_TRUE(frame->grid->IsInSelection(c.row, 3));
+        EXPECT_EQ(frame->midi_octave_text->GetLabel(), c.channel);
+        EXPECT_EQ(frame->note_text->GetLabel(), c.note);
+        EXPECT_EQ(frame->note_name_text->GetLabel(), c.name);
+        EXPECT_EQ(frame->action_text->GetLabel(), c.action);
+        EXPECT_EQ(frame->button_panel->IsShown(), c.button);
+        EXPECT_EQ(frame->empty_panel->IsShown(), !c.button);
+        EXPECT_EQ(frame->button_set_action->IsEnabled(), c.set_action_enabled);
+    }
+
+    frame->click_cell(1);
+    EXPECT_EQ(frame->radio_box_midi_message->GetSelection(), MESSAGE_CHANGE);
+
+    // A row past the end selects nothing.
+    frame->select_grid_row(5);
+    EXPECT_EQ(frame->selected_mkey, 1);
+}
+
+TEST_F(MainFrameTest, DeleteRemovesTheSelectedEntry)
+{
+    const struct
+    {
+        const char* name;
+        int entries;
+        int selected;
+        std::vector<std::string> left;
+        int selected_after;
+    } cases[] = {
+        {"last of three", 3, 2, {"0/1/0", "0/2/0"}, 1},
+        {"first of three", 3, 0, {"0/2/0", "0/3/0"}, 0},
+        {"middle of three", 3, 1, {"0/1/0", "0/3/0"}, 1},
+        {"the only one", 1, 0, {"0/1/0"}, 0},
+    };
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.name);
+        frame->activate();
+        std::vector<std::array<int, 3>> document;
+        for ( int i = 1; i <= c.entries; ++i )
+            document.push_back({0, i, 0});
+        set_document(document);
+        frame->click_cell(c.selected);
+
+        frame->click(frame->button_delete);
+
+        EXPECT_EQ(frame->entries(), c.left);
+        EXPECT_EQ(frame->grid->GetNumberRows(), static_cast<int>(c.left.size()));
+        EXPECT_EQ(frame->selected_mkey, c.selected_after);
+        EXPECT_TRUE(frame->grid->IsInSelection(c.selected_after, 0));
+        const std::string shown = c.left[c.selected_after];
+        EXPECT_EQ(frame->note_text->GetLabel(), shown.substr(2, shown.size() - 4));
+        for ( std::size_t row = 0; row < c.left.size(); ++row )
+            EXPECT_EQ(frame->grid->GetCellValue(row, 1), c.left[row].substr(0, 3)) << row;
+    }
+}
+
+TEST_F(MainFrameTest, DeleteWithoutAValidSelectionDoesNothing)
+{
+    frame->activate();
+    set_document({{0, 1, 0}, {0, 2, 0}});
+    frame->selected_mkey = 7;
+    frame->click(frame->button_delete);
+    EXPECT_EQ(frame->entries(), std::vector<std::string>({"0/1/0", "0/2/0"}));
+    EXPECT_EQ(frame->grid->GetNumberRows(), 2);
+}
+
+TEST_F(MainFrameTest, RadioBoxSetsTheMessageKindWithoutResorting)
+{
+    frame->activate();
+    set_document({{0, 5, 0}, {0, 5, 0}, {0, 6, 0}});
+    const MidiKey* first = frame->midi_keys[0].get();
+    frame->click_cell(0);
+
+    frame->choose_message_kind(MESSAGE_CHANGE);
+
+    EXPECT_EQ(first->midi_message, MESSAGE_CHANGE);
+    EXPECT_EQ(frame->midi_keys[0].get(), first);
+    EXPECT_EQ(frame->grid_rows()[0], "Button|0/5|BUTTON_DBO| ");
+    EXPECT_EQ(frame->grid->GetNumberRows(), 3);
+}
+
+TEST_F(MainFrameTest, ChangeModeButtonIsShownUnchanged)
+{
+    frame->activate();
+    set_document({{0, 1, MESSAGE_VALUE}, {0, 2, MESSAGE_CHANGE_MODE}});
+    frame->click_cell(0);
+    frame->click_cell(1);
+    EXPECT_EQ(frame->midi_keys[1]->midi_message, MESSAGE_CHANGE_MODE);
+    EXPECT_TRUE(frame->button_panel->IsShown());
+}
+
+TEST_F(MainFrameTest, GridSizesMatchAutoSize)
+{
+    frame->activate();
+    set_document({{0, 1, 0}, {12, 127, 4}, {3, 40, 0}});
+    frame->midi_keys[2]->action = "BUTTON_EXECUTOR_LINE_01";
+    frame->midi_keys[1]->action = "";
+    frame->load_grid();
+    frame->insert_mkey_in_grid(1, *frame->midi_keys[1]);
+    frame->midi_keys.insert(frame->midi_keys.begin() + 1,
+                            std::make_unique<MidiKey>(*frame->midi_keys[1]));
+    frame->click_cell(0);
+    frame->click(frame->button_delete);
+
+    // A grid with the same texts, sized by the toolkit itself.
+    wxFrame reference_frame(nullptr, wxID_ANY, "reference");
+    wxGrid* reference = new wxGrid(&reference_frame, wxID_ANY);
+    reference->CreateGrid(frame->grid->GetNumberRows(), 4);
+    for ( int col = 0; col < 4; ++col )
+        reference->SetColLabelValue(col, frame->grid->GetColLabelValue(col));
+    for ( int row = 0; row < frame->grid->GetNumberRows(); ++row )
+    {
+        for ( int col = 0; col < 4; ++col )
+            reference->SetCellValue(row, col, frame->grid->GetCellValue(row, col));
+    }
+    frame->insert_mkey_in_grid(0, *frame->midi_keys[0]);
+    reference->InsertRows(0, 1);
+    for ( int col = 0; col < 4; ++col )
+        reference->SetCellValue(0, col, frame->grid->GetCellValue(0, col));
+    reference->AutoSize();
+
+    ASSERT_EQ(frame->grid->GetNumberRows(), reference->GetNumberRows());
+    for ( int col = 0; col < 4; ++col )
+        EXPECT_EQ(frame->grid->GetColSize(col), reference->GetColSize(col)) << "column " << col;
+    for ( int row = 0; row < reference->GetNumberRows(); ++row )
+        EXPECT_EQ(frame->grid->GetRowSize(row), reference->GetRowSize(row)) << "row " << row;
+}
+
+TEST(MainFrameTimer, PollsEvery100Milliseconds)
+{
+    ScriptedMidiDevice midi;
+    MainFrame* frame = new MainFrame(nullptr, midi);
+    wxTimer* timer = nullptr;
+    struct Access : main_frame
+    {
+        static wxTimer& timer_of(main_frame& f) { return f.*(&Access::m_timer1); }
+    };
+    timer = &Access::timer_of(*frame);
+    EXPECT_TRUE(timer->IsRunning());
+    EXPECT_EQ(timer->GetInterval(), 100);
+    EXPECT_FALSE(timer->IsOneShot());
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+}
