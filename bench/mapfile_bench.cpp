@@ -1,0 +1,115 @@
+// Writing and reading a map of 4,096 entries: every note of every channel,
+// buttons and faders alternating.
+
+#include "mapfile/map_reader.h"
+#include "mapfile/map_writer.h"
+#include "mapfile/safe_file.h"
+#include "model/actions.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+namespace
+{
+
+constexpr int CHANNELS = 16;
+constexpr int NOTES = 128;
+
+MidiKeyList make_large_map()
+{
+    MidiKeyList midi_keys;
+    for ( int channel = 0; channel < CHANNELS; ++channel )
+    {
+        for ( int note = 0; note < NOTES; ++note )
+        {
+            auto key = std::make_unique<MidiKey>();
+            key->octave = channel;
+            key->note = note;
+            if ( note % 2 == 0 )
+            {
+                key->action = BUTTON_ACTIONS[static_cast<std::size_t>(note) % BUTTON_ACTIONS.size()];
+                key->midi_message = (note / 2) % 4;
+            }
+            else
+            {
+                key->object_type = MIDI_FADER;
+                key->action = FADER_ACTIONS[static_cast<std::size_t>(note) % FADER_ACTIONS.size()];
+            }
+            midi_keys.push_back(std::move(key));
+        }
+    }
+    return midi_keys;
+}
+
+class TemporaryFolder
+{
+public:
+    TemporaryFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tonvik-bench-XXXXXX").string();
+        if ( !::mkdtemp(pattern.data()) )
+            throw std::runtime_error("cannot create a temporary folder");
+        m_path = pattern;
+    }
+    ~TemporaryFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    std::string path(const std::string& name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
+void BM_create_xml(benchmark::State& state)
+{
+    const MidiKeyList midi_keys = make_large_map();
+    for ( auto _ : state )
+    {
+        std::string text = create_xml(midi_keys);
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(midi_keys.size()));
+}
+BENCHMARK(BM_create_xml)->Unit(benchmark::kMillisecond);
+
+void BM_read_map_file(benchmark::State& state)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.path("large.cvmidi");
+    write_file_atomically(path, create_xml(make_large_map()));
+
+    std::size_t entries = 0;
+    for ( auto _ : state )
+    {
+        MidiKeyList midi_keys = read_map_file(path);
+        entries = midi_keys.size();
+        benchmark::DoNotOptimize(midi_keys);
+    }
+    if ( entries != CHANNELS * NOTES )
+        state.SkipWithError("the map did not read back whole");
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(entries));
+}
+BENCHMARK(BM_read_map_file)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The program builds the catalogue once at start-up; so does this.
+    prepare_actions();
+
+    benchmark::Initialize(&argc, argv);
+    if ( benchmark::ReportUnrecognizedArguments(argc, argv) )
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
