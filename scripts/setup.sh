@@ -12,9 +12,12 @@ esac
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
 
-packages="g++ make cmake pkg-config libwxgtk3.2-dev libportmidi-dev libtinyxml2-dev"
+packages="g++ make cmake libwxgtk3.2-dev libportmidi-dev libtinyxml2-dev"
 if [ "$mode" = test ]; then
-    packages="$packages googletest libgtest-dev xvfb xauth"
+    # The GUI tests run under Xvfb; the start-to-finish test drives the
+    # program through a window manager and reads its window by OCR.
+    packages="$packages googletest libgtest-dev xvfb xauth openbox xdotool wmctrl imagemagick"
+    packages="$packages tesseract-ocr tesseract-ocr-eng"
 fi
 
 missing=""
@@ -35,15 +38,20 @@ if [ -n "$missing" ]; then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
-tests=OFF
-if [ "$mode" = test ]; then
-    tests=ON
-fi
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONVIK_BUILD_TESTS=$tests
-cmake --build "$build" -j "$jobs"
 
 if [ "$mode" = run ]; then
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONVIK_BUILD_TESTS=OFF
+    cmake --build "$build" -j "$jobs" --target tonvik
     exec "$build/tonvik"
 fi
 
+# Every test twice: a normal build, then one with AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONVIK_BUILD_TESTS=ON
+cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" --output-on-failure
+
+cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DTONVIK_BUILD_TESTS=ON \
+    -DTONVIK_SANITIZE=ON
+cmake --build "$root/build-sanitize" -j "$jobs"
+ctest --test-dir "$root/build-sanitize" --output-on-failure
