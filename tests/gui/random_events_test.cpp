@@ -1,0 +1,96 @@
+#include "gui_test.h"
+
+#include <algorithm>
+#include <random>
+
+namespace
+{
+
+// Fills a queue with a million events: half arbitrary bytes (any status,
+// data bytes past 127, system messages), half plausible pairs on a few
+// controls so that entries are learned, selected and interleaved.
+std::vector<MidiEvent> random_events(std::mt19937& random, std::size_t count)
+{
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<int> coin(0, 1);
+    std::uniform_int_distribution<int> channel(0, 3);
+    std::uniform_int_distribution<int> note(0, 31);
+    const int statuses[] = {0x80, 0x90, 0xB0, 0xE0};
+    std::uniform_int_distribution<int> status(0, 3);
+    const int values[] = {0, 127, 64, 65};
+    std::uniform_int_distribution<int> value(0, 3);
+
+    std::vector<MidiEvent> events;
+    events.reserve(count);
+    while ( events.size() < count )
+    {
+        if ( coin(random) )
+        {
+            events.push_back(midi_event(byte(random), byte(random), byte(random), byte(random)));
+            continue;
+        }
+        const int ch = channel(random);
+        const int n = note(random);
+        for ( int i = 0; i < 2 && events.size() < count; ++i )
+        {
+            events.push_back(midi_event(statuses[status(random)] | ch, n,
+                                        values[value(random)]));
+        }
+    }
+    return events;
+}
+
+bool in_order(const MidiKeyList& keys)
+{
+    return std::is_sorted(keys.begin(), keys.end(),
+                          [](const std::unique_ptr<MidiKey>& a, const std::unique_ptr<MidiKey>& b)
+                          { return a->sort_key() < b->sort_key(); });
+}
+
+} // namespace
+
+TEST_F(MainFrameTest, AMillionRandomEventsKeepTheGridAndListInStep)
+{
+    const int device = midi.add_device("Random", true);
+    frame->activate();
+    ASSERT_TRUE(frame->midi_input);
+
+    std::mt19937 random(20261215);
+    midi.queue(device, random_events(random, 1000000));
+
+    testing::internal::CaptureStdout();
+    std::uniform_int_distribution<int> rare(0, 4999);
+    std::size_t entries = frame->midi_keys.size();
+    int ticks = 0;
+    while ( midi.queued(device) > 0 )
+    {
+        // Now and then the user changes a button's kind, which can leave
+        // the list out of order until the next entry is learned.
+        if ( rare(random) == 0 )
+            frame->choose_message_kind(rare(random) % 3);
+
+        frame->tick();
+        ++ticks;
+        ASSERT_EQ(frame->grid->GetNumberRows(), static_cast<int>(frame->midi_keys.size()));
+        ASSERT_LT(frame->selected_mkey, static_cast<int>(frame->midi_keys.size()));
+        if ( frame->midi_keys.size() != entries )
+        {
+            entries = frame->midi_keys.size();
+            ASSERT_TRUE(in_order(frame->midi_keys)) << "after tick " << ticks;
+            const std::vector<std::string> rows = frame->grid_rows();
+            for ( std::size_t row = 0; row < entries; ++row )
+            {
+                const MidiKey& entry = *frame->midi_keys[row];
+                const std::string expected = std::to_string(entry.octave) + "/"
+                                             + std::to_string(entry.note);
+                ASSERT_NE(rows[row].find("|" + expected + "|"), std::string::npos)
+                    << "row " << row << " after tick " << ticks;
+            }
+        }
+    }
+    testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(ticks, 100000);
+    EXPECT_GT(entries, 100u);
+    EXPECT_EQ(midi.peak_open_count(), 1);
+}
