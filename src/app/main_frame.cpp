@@ -85,6 +85,13 @@ void MainFrame::fit_grid()
     Layout();
 }
 
+void MainFrame::set_grid_cell(int row, int col, const wxString& text)
+{
+    grid_sizing.remove_row(row);
+    grid->SetCellValue(row, col, text);
+    grid_sizing.add_row(row);
+}
+
 void MainFrame::insert_mkey_in_grid(int x, const MidiKey& entry)
 {
     grid->InsertRows(x, 1);

@@ -86,6 +86,8 @@ protected:
     // Rewrites the cells of every row from the list, rows unchanged in number.
     void refill_grid_rows();
     void fit_grid();
+    // Changes one cell's text and keeps the grid's sizing counts right.
+    void set_grid_cell(int row, int col, const wxString& text);
 
     MidiDevice& midi;
     std::unique_ptr<MidiDevice::Input> midi_input;

@@ -1,9 +1,197 @@
 #include "app/main_frame.h"
 
-// In progress: the document commands.
-void MainFrame::OnMenuSelectNew(wxCommandEvent& event) { event.Skip(); }
-void MainFrame::OnMenuSelectOpen(wxCommandEvent& event) { event.Skip(); }
-void MainFrame::OnMenuSelectSaveas(wxCommandEvent& event) { event.Skip(); }
-void MainFrame::onMenuSelectSave(wxCommandEvent& event) { event.Skip(); }
-bool MainFrame::load(const wxString&) { return false; }
-void MainFrame::save(const wxString&) {}
+#include "mapfile/map_reader.h"
+#include "mapfile/map_writer.h"
+#include "mapfile/safe_file.h"
+
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/statusbr.h>
+
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+namespace
+{
+
+const char* const wildcard =
+    "Corvane Midi (*.cvmidi)|*.cvmidi|Xml File (*.xml)|*.xml|All files (*.*)|*.*";
+
+const char* const MAP_EXTENSION = ".cvmidi";
+
+std::filesystem::path fs_path(const wxString& path)
+{
+    return std::filesystem::path(path.utf8_string());
+}
+
+// Readers quote what they found, which need not be UTF-8; show it anyway.
+wxString from_bytes(const std::string& text)
+{
+    const wxString converted = wxString::FromUTF8(text);
+    if ( converted.empty() && !text.empty() )
+        return wxString(text.c_str(), wxConvISO8859_1);
+    return converted;
+}
+
+// Anything at all: a file, a folder, or a link, even one that leads nowhere.
+bool path_exists(const wxString& path)
+{
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(fs_path(path), error));
+}
+
+bool same_file(const wxString& a, const wxString& b)
+{
+    if ( a == b )
+        return true;
+    std::error_code error;
+    return std::filesystem::equivalent(fs_path(a), fs_path(b), error);
+}
+
+// Case-sensitive: "show.CVMIDI" still gets the extension.
+wxString with_map_extension(const wxString& path)
+{
+    return path.EndsWith(MAP_EXTENSION) ? path : path + MAP_EXTENSION;
+}
+
+bool confirm_overwrite(wxWindow* parent)
+{
+    return wxMessageBox("File exists over write?", "File already exists",
+                        wxYES_NO | wxICON_QUESTION, parent) == wxYES;
+}
+
+std::optional<wxString> choose_save_path(FileChooser& chooser, wxWindow* parent)
+{
+    const FileChooser::Request request{"Save file as ...", wxGetCwd(), wildcard,
+                                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT};
+    wxString path;
+    if ( !chooser.choose(parent, request, path) )
+        return std::nullopt;
+    return path;
+}
+
+wxString describe_load_problem(const wxString& path, const MapFileError& error)
+{
+    wxString text = "Problem loading the file\n" + path + "\n";
+    if ( error.line() > 0 )
+        text += wxString::Format("line %d: ", error.line());
+    return text + from_bytes(error.reason());
+}
+
+} // namespace
+
+void MainFrame::OnMenuSelectNew(wxCommandEvent& event)
+{
+    reset_data();
+    filename.clear();
+    over_write = false;
+    status_bar->SetStatusText(wxEmptyString);
+    event.Skip();
+}
+
+void MainFrame::OnMenuSelectOpen(wxCommandEvent& event)
+{
+    const FileChooser::Request request{
+        "Choose a file", wxGetCwd(), wildcard,
+        wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_PREVIEW | wxFD_CHANGE_DIR};
+    wxString path;
+    if ( file_chooser->choose(this, request, path) )
+    {
+        load(path);
+
+        // wxFD_CHANGE_DIR only acts inside wxFileDialog, which a chooser need
+        // not use. Moving after the load keeps a relative path meaning what
+        // it meant when it was chosen. When the folder cannot be entered the
+        // load has failed and said so; a second message would add nothing.
+        const wxString folder = wxFileName(path).GetPath();
+        if ( !folder.empty() )
+        {
+            wxLogNull quiet;
+            wxSetWorkingDirectory(folder);
+        }
+    }
+    event.Skip();
+}
+
+void MainFrame::OnMenuSelectSaveas(wxCommandEvent& event)
+{
+    if ( const std::optional<wxString> path = choose_save_path(*file_chooser, this) )
+        save(*path);
+    event.Skip();
+}
+
+void MainFrame::onMenuSelectSave(wxCommandEvent& event)
+{
+    if ( filename.empty() )
+    {
+        if ( const std::optional<wxString> path = choose_save_path(*file_chooser, this) )
+            save(*path);
+    }
+    else
+    {
+        save(filename);
+    }
+    event.Skip();
+}
+
+bool MainFrame::load(const wxString& path)
+{
+    MidiKeyList entries;
+    try
+    {
+        entries = read_map_file(path.utf8_string());
+    }
+    catch ( const MapFileError& error )
+    {
+        wxMessageBox(describe_load_problem(path, error), "Problems", wxOK | wxICON_ERROR, this);
+        return false;
+    }
+
+    midi_keys = std::move(entries);
+    filename = path;
+    over_write = false;
+    status_bar->SetStatusText(path);
+    order_midi_keys();
+    load_grid();
+    return true;
+}
+
+void MainFrame::save(const wxString& path)
+{
+    wxString asked;
+    if ( !over_write && path_exists(path) )
+    {
+        if ( !confirm_overwrite(this) )
+            return;
+        asked = path;
+    }
+
+    // The name asked about above may not be the file written: the extension
+    // can lead to another existing map. Only the document's own file, which
+    // an earlier save wrote, is replaced without a word.
+    const wxString target = with_map_extension(path);
+    const bool already_asked = !asked.empty() && same_file(target, asked);
+    const bool own_file = over_write && !filename.empty() && same_file(target, filename);
+    if ( !already_asked && !own_file && path_exists(target) )
+    {
+        if ( !confirm_overwrite(this) )
+            return;
+    }
+
+    filename = target;
+    over_write = true;
+
+    try
+    {
+        write_file_atomically(filename.utf8_string(), create_xml(midi_keys));
+    }
+    catch ( const std::exception& )
+    {
+        wxMessageBox("Problem saving the file", "Problems", wxOK | wxICON_ERROR, this);
+    }
+}

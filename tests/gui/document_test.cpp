@@ -1,0 +1,518 @@
+#include "gui_test.h"
+
+#include "mapfile/map_writer.h"
+
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+const char* const WILDCARD =
+    "Corvane Midi (*.cvmidi)|*.cvmidi|Xml File (*.xml)|*.xml|All files (*.*)|*.*";
+
+// A valid map laid out unlike the writer's output, so that a file the
+// program rewrote never reads the same as before.
+const char* const OLD_MAP =
+    "<MIDIMAP>\n"
+    "  <BUTTONS>\n"
+    "    <BUTTON octave=\"2\" note=\"5\" action=\"BUTTON_GO1\"/>\n"
+    "    <BUTTON octave=\"0\" note=\"9\" change_note=\"True\"/>\n"
+    "  </BUTTONS>\n"
+    "  <FADERS><FADER octave=\"1\" note=\"7\" playback_number=\"4\"/></FADERS>\n"
+    "</MIDIMAP>\n";
+
+ExpectMessageBox overwrite_question(int answer)
+{
+    return ExpectMessageBox("File already exists", "File exists over write?", wxICON_QUESTION,
+                            answer);
+}
+
+ExpectMessageBox save_problem()
+{
+    return ExpectMessageBox("Problems", "Problem saving the file", wxICON_ERROR);
+}
+
+// Expects the box of a failed load: its fixed start, the path, the line when
+// there is one, and the reader's reason, which must contain `reason_part`.
+class ExpectLoadProblem : public wxExpectModalBase<wxMessageDialog, ExpectLoadProblem>
+{
+public:
+    ExpectLoadProblem(const wxString& start, const wxString& reason_part)
+        : m_start(start), m_reason_part(reason_part)
+    {
+    }
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        EXPECT_EQ(dialog->GetCaption(), "Problems");
+        const long icons = wxICON_INFORMATION | wxICON_ERROR | wxICON_QUESTION | wxICON_WARNING;
+        EXPECT_EQ(dialog->GetMessageDialogStyle() & icons, wxICON_ERROR);
+        const wxString text = dialog->GetMessage();
+        EXPECT_TRUE(text.StartsWith(m_start)) << text.utf8_string();
+        const wxString reason = text.Mid(m_start.length());
+        EXPECT_FALSE(reason.empty());
+        EXPECT_NE(reason.Find(m_reason_part), wxNOT_FOUND) << text.utf8_string();
+        EXPECT_EQ(reason.Find('\n'), wxNOT_FOUND) << text.utf8_string();
+        return wxID_OK;
+    }
+
+    wxString GetDefaultDescription() const override
+    {
+        return "message box \"" + m_start + "...\"";
+    }
+
+private:
+    wxString m_start;
+    wxString m_reason_part;
+};
+
+// Runs `code`, which must show exactly `boxes`, in order.
+void with_boxes(const std::vector<ExpectMessageBox>& boxes, const std::function<void()>& code)
+{
+    GTestModalHook hook(__FILE__, __LINE__, __func__);
+    for ( const ExpectMessageBox& box : boxes )
+        hook.AddExpectation(box);
+    code();
+    hook.CheckUnmetExpectations();
+}
+
+// Makes writes to regular files fail past `bytes`, as a full disk would,
+// even for root.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+};
+
+void write_file(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+enum class Command
+{
+    Save,
+    SaveAs,
+};
+
+} // namespace
+
+// A shown window with its first document, working in a folder of its own.
+class DocumentTest : public MainFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        MainFrameTest::SetUp();
+        previous_cwd = fs::current_path();
+        std::string pattern = testing::TempDir() + "tonvik-documents-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        frame->activate();
+    }
+
+    void TearDown() override
+    {
+        fs::current_path(previous_cwd);
+        std::error_code ignored;
+        for ( const auto& item : fs::recursive_directory_iterator(folder, ignored) )
+        {
+            if ( item.is_directory(ignored) )
+                fs::permissions(item.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        }
+        fs::remove_all(folder, ignored);
+        MainFrameTest::TearDown();
+    }
+
+    // Empties the folder, which a load may have made the working directory.
+    void empty_folder()
+    {
+        fs::current_path(previous_cwd);
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+    }
+
+    wxString path(const std::string& name) const
+    {
+        return wxString::FromUTF8((folder / name).string());
+    }
+
+    void write(const std::string& name, const std::string& text) const
+    {
+        write_file(folder / name, text);
+    }
+
+    // Every file and folder below the test folder, hidden ones included,
+    // with the bytes of each file.
+    std::map<std::string, std::string> snapshot() const
+    {
+        std::map<std::string, std::string> items;
+        for ( const auto& item : fs::recursive_directory_iterator(folder) )
+        {
+            const std::string name = fs::relative(item.path(), folder).string();
+            if ( item.is_directory() )
+            {
+                items[name] = "<folder>";
+                continue;
+            }
+            std::ifstream file(item.path(), std::ios::binary);
+            std::ostringstream bytes;
+            bytes << file.rdbuf();
+            items[name] = bytes.str();
+        }
+        return items;
+    }
+
+    void command(Command which)
+    {
+        frame->menu(which == Command::Save ? frame->menu_item_save : frame->menu_item_save_as);
+    }
+
+    void load_from_menu(const std::string& name)
+    {
+        chooser->answers.push_back(path(name));
+        frame->menu(frame->menu_item_load);
+    }
+
+    // Saves `chosen` through "Save as", answering the overwrite question with
+    // `answers`, and expects the save to fail without touching any file.
+    void expect_save_fails(const std::string& chosen, const std::vector<int>& answers,
+                           bool disk_full = false)
+    {
+        const auto before = snapshot();
+        const auto entries = frame->entries();
+        const wxString status = frame->status_bar->GetStatusText();
+
+        std::vector<ExpectMessageBox> boxes;
+        for ( int answer : answers )
+            boxes.push_back(overwrite_question(answer));
+        boxes.push_back(save_problem());
+        chooser->answers.push_back(path(chosen));
+        with_boxes(boxes, [&] {
+            std::optional<FileSizeLimit> limit;
+            if ( disk_full )
+                limit.emplace(64);
+            command(Command::SaveAs);
+        });
+
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(frame->entries(), entries);
+        EXPECT_EQ(frame->status_bar->GetStatusText(), status);
+        // The failed save still names the document and allows overwriting.
+        EXPECT_EQ(frame->filename, path(chosen + ".cvmidi"));
+        EXPECT_TRUE(frame->over_write);
+    }
+
+    fs::path folder;
+    fs::path previous_cwd;
+};
+
+TEST_F(DocumentTest, FileDialogsAskAsStatedAndCancelChangesNothing)
+{
+    const wxString cwd = wxGetCwd();
+    chooser->answers = {std::nullopt, std::nullopt, std::nullopt};
+    frame->menu(frame->menu_item_load);
+    frame->menu(frame->menu_item_save_as);
+    frame->menu(frame->menu_item_save);
+
+    ASSERT_EQ(chooser->requests.size(), 3u);
+    EXPECT_EQ(chooser->requests[0].message, "Choose a file");
+    EXPECT_EQ(chooser->requests[0].style,
+              wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_PREVIEW | wxFD_CHANGE_DIR);
+    for ( const FileChooser::Request& request : chooser->requests )
+    {
+        EXPECT_EQ(request.default_dir, cwd);
+        EXPECT_EQ(request.wildcard, WILDCARD);
+    }
+    for ( int i : {1, 2} )
+    {
+        EXPECT_EQ(chooser->requests[i].message, "Save file as ...");
+        EXPECT_EQ(chooser->requests[i].style, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    }
+
+    EXPECT_EQ(frame->grid_rows(), std::vector<std::string>({"Button|0/0|BUTTON_DBO| "}));
+    EXPECT_EQ(frame->filename, "");
+    EXPECT_FALSE(frame->over_write);
+    EXPECT_EQ(wxGetCwd(), cwd);
+    EXPECT_TRUE(snapshot().empty());
+}
+
+TEST_F(DocumentTest, LoadReplacesSortsAndShowsThePath)
+{
+    fs::create_directory(folder / "maps");
+    write("maps/show.xml", OLD_MAP);
+    // A save first, so that the load has an overwrite flag to clear.
+    chooser->answers.push_back(path("first"));
+    command(Command::SaveAs);
+    ASSERT_TRUE(frame->over_write);
+
+    load_from_menu("maps/show.xml");
+
+    EXPECT_EQ(frame->entries(), std::vector<std::string>({"0/9/2", "1/7/0", "2/5/0"}));
+    EXPECT_EQ(frame->grid_rows(),
+              std::vector<std::string>({"Button|0/9|BUTTON_DBO| ", "Fader|1/7|FADER_PLAYBACK_4| ",
+                                        "Button|2/5|BUTTON_GO1| "}));
+    EXPECT_EQ(frame->filename, path("maps/show.xml"));
+    EXPECT_FALSE(frame->over_write);
+    EXPECT_EQ(frame->status_bar->GetStatusText(), path("maps/show.xml"));
+    EXPECT_EQ(frame->selected_mkey, 0);
+    EXPECT_EQ(frame->note_text->GetLabel(), "9");
+    EXPECT_TRUE(fs::equivalent(fs::current_path(), folder / "maps"));
+}
+
+TEST_F(DocumentTest, EmptySectionsThenDeleteThenNew)
+{
+    write("empty.cvmidi", "<MIDIMAP><BUTTONS/><FADERS>\n</FADERS><ENCODERS/></MIDIMAP>");
+    load_from_menu("empty.cvmidi");
+    EXPECT_TRUE(frame->midi_keys.empty());
+    EXPECT_EQ(frame->grid->GetNumberRows(), 0);
+    EXPECT_EQ(frame->status_bar->GetStatusText(), path("empty.cvmidi"));
+
+    frame->click(frame->button_delete);
+    EXPECT_TRUE(frame->midi_keys.empty());
+    EXPECT_EQ(frame->grid->GetNumberRows(), 0);
+
+    frame->menu(frame->menu_item_new);
+    EXPECT_EQ(frame->grid_rows(), std::vector<std::string>({"Button|0/0|BUTTON_DBO| "}));
+    EXPECT_EQ(frame->entries(), std::vector<std::string>({"0/0/0"}));
+    EXPECT_EQ(frame->selected_mkey, 0);
+    EXPECT_EQ(frame->action_text->GetLabel(), "BUTTON_DBO");
+    EXPECT_EQ(frame->filename, "");
+    EXPECT_FALSE(frame->over_write);
+    EXPECT_EQ(frame->status_bar->GetStatusText(), "");
+}
+
+TEST_F(DocumentTest, SaveAsksBeforeReplacingAndWritesTheMap)
+{
+    const char* const NO_DIALOG = nullptr;
+    const char* const CANCEL = "";
+    const int YES = wxID_YES;
+    const int NO = wxID_NO;
+
+    struct Step
+    {
+        Command command;
+        const char* chosen;        // in the "Save as" dialog; NO_DIALOG, CANCEL or a name
+        std::vector<int> answers;  // to "File exists over write?", in order
+        const char* writes;        // the file written, or nullptr
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> existing;  // files holding OLD_MAP beforehand
+        const char* loaded;                 // loaded first, or nullptr for a new document
+        std::vector<Step> steps;
+        const char* filename;  // afterwards; "" for none
+        bool over_write;
+    } cases[] = {
+        {"Save of a new document opens Save as and appends the extension", {}, nullptr,
+         {{Command::Save, "show", {}, "show.cvmidi"}}, "show.cvmidi", true},
+        {"a name with the extension is kept", {}, nullptr,
+         {{Command::SaveAs, "show.cvmidi", {}, "show.cvmidi"}}, "show.cvmidi", true},
+        {"the extension is matched case-sensitively", {}, nullptr,
+         {{Command::SaveAs, "show.CVMIDI", {}, "show.CVMIDI.cvmidi"}}, "show.CVMIDI.cvmidi",
+         true},
+        {"a cancelled dialog saves nothing", {}, nullptr,
+         {{Command::Save, CANCEL, {}, nullptr}}, "", false},
+        {"after a load Save asks once, later saves do not", {"show.cvmidi"}, "show.cvmidi",
+         {{Command::Save, NO_DIALOG, {YES}, "show.cvmidi"},
+          {Command::Save, NO_DIALOG, {}, "show.cvmidi"}},
+         "show.cvmidi", true},
+        {"after a load No keeps everything", {"show.cvmidi"}, "show.cvmidi",
+         {{Command::Save, NO_DIALOG, {NO}, nullptr}}, "show.cvmidi", false},
+        {"show.xml is asked about and show.xml.cvmidi written", {"show.xml"}, "show.xml",
+         {{Command::Save, NO_DIALOG, {YES}, "show.xml.cvmidi"},
+          {Command::Save, NO_DIALOG, {}, "show.xml.cvmidi"}},
+         "show.xml.cvmidi", true},
+        {"an existing show.xml.cvmidi is asked about too", {"show.xml", "show.xml.cvmidi"},
+         "show.xml", {{Command::Save, NO_DIALOG, {YES, YES}, "show.xml.cvmidi"}},
+         "show.xml.cvmidi", true},
+        {"No about show.xml.cvmidi keeps everything", {"show.xml", "show.xml.cvmidi"},
+         "show.xml", {{Command::Save, NO_DIALOG, {YES, NO}, nullptr}}, "show.xml", false},
+        {"Save as show over an existing show.cvmidi asks", {"show.cvmidi"}, nullptr,
+         {{Command::SaveAs, "show", {YES}, "show.cvmidi"}}, "show.cvmidi", true},
+        {"Save as show over an existing show.cvmidi, No", {"show.cvmidi"}, nullptr,
+         {{Command::SaveAs, "show", {NO}, nullptr}}, "", false},
+        {"an exact existing name is asked about once", {"show.cvmidi"}, nullptr,
+         {{Command::SaveAs, "show.cvmidi", {YES}, "show.cvmidi"}}, "show.cvmidi", true},
+        {"after a save, Save as to a new name does not ask", {}, nullptr,
+         {{Command::SaveAs, "a", {}, "a.cvmidi"}, {Command::SaveAs, "b", {}, "b.cvmidi"}},
+         "b.cvmidi", true},
+        {"after a save, Save as onto another existing map asks", {"b.cvmidi"}, nullptr,
+         {{Command::SaveAs, "a", {}, "a.cvmidi"}, {Command::SaveAs, "b", {YES}, "b.cvmidi"}},
+         "b.cvmidi", true},
+        {"after a save, No about another map keeps the own file", {"b.cvmidi"}, nullptr,
+         {{Command::SaveAs, "a", {}, "a.cvmidi"}, {Command::SaveAs, "b", {NO}, nullptr}},
+         "a.cvmidi", true},
+        {"after a save, Save as of the own name does not ask", {}, nullptr,
+         {{Command::SaveAs, "a", {}, "a.cvmidi"}, {Command::SaveAs, "a", {}, "a.cvmidi"}},
+         "a.cvmidi", true},
+    };
+
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.name);
+        empty_folder();
+        frame->menu(frame->menu_item_new);
+        for ( const std::string& name : c.existing )
+            write(name, OLD_MAP);
+        if ( c.loaded )
+            load_from_menu(c.loaded);
+
+        for ( std::size_t i = 0; i < c.steps.size(); ++i )
+        {
+            const Step& step = c.steps[i];
+            SCOPED_TRACE("step " + std::to_string(i + 1));
+            // Each step saves a different document, so that a file written
+            // by an earlier step does not pass for this one's.
+            frame->new_midi_key_used(static_cast<int>(i) + 1, 60, MESSAGE_PRESS);
+
+            auto expected = snapshot();
+            if ( step.writes )
+                expected[step.writes] = create_xml(frame->midi_keys);
+            if ( step.chosen == CANCEL )
+                chooser->answers.push_back(std::nullopt);
+            else if ( step.chosen )
+                chooser->answers.push_back(path(step.chosen));
+            const std::size_t requests = chooser->requests.size();
+
+            std::vector<ExpectMessageBox> questions;
+            for ( int answer : step.answers )
+                questions.push_back(overwrite_question(answer));
+            with_boxes(questions, [&] { command(step.command); });
+
+            EXPECT_EQ(chooser->requests.size(), requests + (step.chosen ? 1 : 0));
+            EXPECT_TRUE(chooser->answers.empty());
+            EXPECT_EQ(snapshot(), expected);
+        }
+
+        EXPECT_EQ(frame->filename, *c.filename ? path(c.filename) : wxString());
+        EXPECT_EQ(frame->over_write, c.over_write);
+        // Saving never changes the status bar.
+        EXPECT_EQ(frame->status_bar->GetStatusText(), c.loaded ? path(c.loaded) : wxString());
+        chooser->answers.clear();
+    }
+}
+
+TEST_F(DocumentTest, FailedSaveLeavesEveryFileAsItWas)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(const fs::path&)> prepare;
+        const char* chosen;
+        std::vector<int> answers;
+        bool disk_full;
+    } cases[] = {
+        {"the target is a folder",
+         [](const fs::path& folder) { fs::create_directory(folder / "show.cvmidi"); }, "show",
+         {wxID_YES}, false},
+        {"a missing folder", [](const fs::path&) {}, "missing/show", {}, false},
+        {"a parent that is a file",
+         [](const fs::path& folder) { write_file(folder / "plain", "text"); },
+         "plain/show", {}, false},
+        {"the disk fills up while writing over a map",
+         [](const fs::path& folder) { write_file(folder / "show.cvmidi", OLD_MAP); }, "show",
+         {wxID_YES}, true},
+    };
+
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.name);
+        empty_folder();
+        frame->menu(frame->menu_item_new);
+        write("keep.cvmidi", OLD_MAP);
+        c.prepare(folder);
+
+        expect_save_fails(c.chosen, c.answers, c.disk_full);
+    }
+}
+
+TEST_F(DocumentTest, FailedSaveInAReadOnlyFolder)
+{
+    if ( ::geteuid() == 0 )
+        GTEST_SKIP() << "folder permissions do not stop root";
+
+    fs::create_directory(folder / "locked");
+    write("locked/show.cvmidi", OLD_MAP);
+    fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    expect_save_fails("locked/show", {wxID_YES});
+}
+
+TEST_F(DocumentTest, FailedLoadIsToldAndChangesNothing)
+{
+    const struct
+    {
+        const char* name;
+        const char* text;  // nullptr: no such file
+        const char* line;  // how the box names the line, "" when it names none
+        const char* reason_part;
+    } cases[] = {
+        {"malformed",
+         "<MIDIMAP>\n<BUTTONS>\n<BUTTON octave=\"1\" note=\"2\"></FADER>\n</BUTTONS>\n</MIDIMAP>\n",
+         "line 3: ", ""},
+        {"a note of 3.0",
+         "<MIDIMAP>\n<BUTTONS>\n<BUTTON octave=\"1\" note=\"3.0\"/>\n</BUTTONS>\n</MIDIMAP>\n",
+         "line 3: ", "3.0"},
+        {"missing", nullptr, "", "No such file"},
+    };
+
+    write("good.cvmidi", OLD_MAP);
+    load_from_menu("good.cvmidi");
+    chooser->answers.push_back(path("saved"));
+    command(Command::SaveAs);
+    frame->click_cell(2);
+    const auto entries = frame->entries();
+    const auto rows = frame->grid_rows();
+    ASSERT_EQ(rows.size(), 3u);
+
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.name);
+        const std::string name = std::string("bad-") + c.name;
+        if ( c.text )
+            write(name, c.text);
+
+        wxTEST_DIALOG(load_from_menu(name),
+                      ExpectLoadProblem("Problem loading the file\n" + path(name) + "\n" + c.line,
+                                        c.reason_part));
+
+        EXPECT_EQ(frame->entries(), entries);
+        EXPECT_EQ(frame->grid_rows(), rows);
+        EXPECT_EQ(frame->selected_mkey, 2);
+        EXPECT_EQ(frame->filename, path("saved.cvmidi"));
+        EXPECT_TRUE(frame->over_write);
+        EXPECT_EQ(frame->status_bar->GetStatusText(), path("good.cvmidi"));
+    }
+}
