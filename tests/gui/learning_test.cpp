@@ -1,0 +1,302 @@
+#include "gui_test.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+const wxColour WHITE(255, 255, 255);
+const wxColour LIGHT_BLUE(224, 224, 255);
+
+constexpr int PITCH_BEND = 0xE0;
+constexpr int TIMING_CLOCK = 0xF8;
+
+std::vector<MidiEvent> press(int channel, int note)
+{
+    return {note_on(channel, note, 127), note_off(channel, note, 0)};
+}
+
+std::vector<MidiEvent> move(int channel, int controller)
+{
+    return {control_change(channel, controller, 10), control_change(channel, controller, 11)};
+}
+
+// A window with one controller plugged in and the default document.
+class LearningTest : public MainFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        MainFrameTest::SetUp();
+        device = midi.add_device("Pads", true);
+        frame->activate();
+    }
+
+    // Queues the events and ticks until they have all been read.
+    void play(const std::vector<MidiEvent>& events)
+    {
+        midi.queue(device, events);
+        for ( int tick = 0; tick < 100 && midi.queued(device) > 0; ++tick )
+            frame->tick();
+        EXPECT_EQ(midi.queued(device), 0u);
+    }
+
+    // Row i of the grid shows entry i, for every i.
+    void expect_grid_shows_entries() const
+    {
+        const char* const kinds[] = {"Button", "Fader", "Encoder", "Selector"};
+        const std::vector<std::string> rows = frame->grid_rows();
+        ASSERT_EQ(rows.size(), frame->midi_keys.size());
+        for ( std::size_t i = 0; i < rows.size(); ++i )
+        {
+            const MidiKey& entry = *frame->midi_keys[i];
+            const std::string expected = std::string(kinds[entry.object_type]) + "|"
+                                         + std::to_string(entry.octave) + "/"
+                                         + std::to_string(entry.note) + "|" + entry.action + "| ";
+            EXPECT_EQ(rows[i], expected) << "row " << i;
+        }
+    }
+
+    // The row is the only one selected and the key panel shows its entry.
+    void expect_selected(int row) const
+    {
+        ASSERT_LT(row, static_cast<int>(frame->midi_keys.size()));
+        const MidiKey& entry = *frame->midi_keys[row];
+        EXPECT_EQ(frame->selected_mkey, row);
+        wxArrayInt selected = frame->grid->GetSelectedRows();
+        ASSERT_EQ(selected.size(), 1u);
+        EXPECT_EQ(selected[0], row);
+        EXPECT_EQ(frame->midi_octave_text->GetLabel(), std::to_string(entry.octave));
+        EXPECT_EQ(frame->note_text->GetLabel(), std::to_string(entry.note));
+        EXPECT_EQ(frame->action_text->GetLabel(), entry.action);
+    }
+
+    int device = 0;
+};
+
+} // namespace
+
+TEST_F(LearningTest, NewControlIsAddedAndSelected)
+{
+    // Each control is learned into the default document, after its one entry 0/0.
+    const struct
+    {
+        const char* name;
+        std::vector<MidiEvent> events;
+        std::string entry;
+        std::string grid_row;
+        wxColour colour;
+    } cases[] = {
+        {"note press", press(0, 36), "0/36/0", "Button|0/36|BUTTON_DBO| ", WHITE},
+        {"control change flip", {control_change(1, 7, 127), control_change(1, 7, 0)}, "1/7/2",
+         "Button|1/7|BUTTON_DBO| ", WHITE},
+        {"control change movement", move(0, 7), "0/7/4", "Fader|0/7|FADER_MASTER| ", LIGHT_BLUE},
+        // On the default button's channel and note: a fader is a control of its own.
+        {"pitch bend movement", {midi_event(PITCH_BEND, 0, 64), midi_event(PITCH_BEND, 0, 65)},
+         "0/0/4", "Fader|0/0|FADER_MASTER| ", LIGHT_BLUE},
+    };
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.name);
+        frame->reset_data();
+        frame->previo_midi_key = {};
+
+        play(c.events);
+
+        ASSERT_EQ(frame->entries(), std::vector<std::string>({"0/0/0", c.entry}));
+        EXPECT_EQ(frame->grid_rows()[1], c.grid_row);
+        for ( int col = 0; col < 3; ++col )
+            EXPECT_EQ(frame->grid->GetCellBackgroundColour(1, col), c.colour) << col;
+        expect_selected(1);
+        const bool button = frame->midi_keys[1]->object_type == MIDI_BUTTON;
+        EXPECT_EQ(frame->button_panel->IsShown(), button);
+        if ( button )
+        {
+            EXPECT_EQ(frame->radio_box_midi_message->GetSelection(),
+                      frame->midi_keys[1]->midi_message);
+        }
+    }
+}
+
+TEST_F(LearningTest, NewEntryGoesToItsSortedPlace)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<MidiEvent> events;
+        int row;
+        std::vector<std::string> entries;
+    } cases[] = {
+        {"between", press(1, 5), 2, {"0/10/0", "1/4/0", "1/5/0", "1/9/0"}},
+        {"first", press(0, 1), 0, {"0/1/0", "0/10/0", "1/4/0", "1/9/0"}},
+        {"last", press(15, 127), 3, {"0/10/0", "1/4/0", "1/9/0", "15/127/0"}},
+        {"fader after a button", move(1, 4), 2, {"0/10/0", "1/4/0", "1/4/4", "1/9/0"}},
+    };
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.name);
+        set_document({{0, 10, 0}, {1, 4, 0}, {1, 9, 0}});
+        frame->click_cell(1);
+        frame->previo_midi_key = {};
+
+        play(c.events);
+
+        EXPECT_EQ(frame->entries(), c.entries);
+        expect_grid_shows_entries();
+        expect_selected(c.row);
+    }
+}
+
+TEST_F(LearningTest, FaderFromAFileKeepsItsEntry)
+{
+    // Read from a file, a fader has message kind press.
+    frame->midi_keys.clear();
+    frame->midi_keys.push_back(std::make_unique<MidiKey>(
+        AttributeMap{{"object_type", "FADER"}, {"octave", "2"}, {"note", "40"},
+                     {"playback_number", "12"}}));
+    frame->midi_keys.push_back(std::make_unique<MidiKey>(
+        AttributeMap{{"octave", "2"}, {"note", "41"}}));
+    frame->load_grid();
+    const MidiKey* loaded = frame->midi_keys[0].get();
+
+    // Moving it is not recognised as that entry: a second fader follows it.
+    play(move(2, 40));
+    EXPECT_EQ(frame->entries(), std::vector<std::string>({"2/40/0", "2/40/4", "2/41/0"}));
+    EXPECT_EQ(frame->midi_keys[0].get(), loaded);
+    EXPECT_EQ(frame->grid_rows()[0], "Fader|2/40|FADER_PLAYBACK_12| ");
+    EXPECT_EQ(frame->grid_rows()[1], "Fader|2/40|FADER_MASTER| ");
+    expect_grid_shows_entries();
+    expect_selected(1);
+
+    // A button pair on its channel and note selects the loaded entry.
+    play({midi_event(TIMING_CLOCK, 0, 0)});
+    play(press(2, 40));
+    EXPECT_EQ(frame->entries().size(), 3u);
+    EXPECT_EQ(loaded->midi_message, MESSAGE_PRESS);
+    expect_selected(0);
+}
+
+TEST_F(LearningTest, FaderSweepAddsOnceThenSelects)
+{
+    std::vector<MidiEvent> sweep;
+    for ( int value = 0; value <= 40; ++value )
+        sweep.push_back(control_change(0, 7, value));
+    const std::vector<MidiEvent> first(sweep.begin(), sweep.begin() + 15);
+    const std::vector<MidiEvent> rest(sweep.begin() + 15, sweep.end());
+
+    play(first);
+    EXPECT_EQ(frame->entries(), std::vector<std::string>({"0/0/0", "0/7/4"}));
+    expect_selected(1);
+
+    frame->click_cell(0);
+    play(rest);
+    EXPECT_EQ(frame->entries(), std::vector<std::string>({"0/0/0", "0/7/4"}));
+    expect_grid_shows_entries();
+    expect_selected(1);
+}
+
+TEST_F(LearningTest, UnprocessableFlipIsPrinted)
+{
+    MidiEvent second = midi_event(PITCH_BEND + 3, 2, 0, 5);
+    second.data3 = 7;
+
+    testing::internal::CaptureStdout();
+    play({midi_event(PITCH_BEND + 3, 2, 127, 4), second});
+    const std::string printed = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(printed, "NOT PROCESSABLE MIDI MESSAGE [[227, 2, 0, 7], 5]\n");
+    EXPECT_EQ(frame->entries(), std::vector<std::string>({"0/0/0"}));
+}
+
+TEST_F(LearningTest, InvalidKeyShowsABoxAndChangesNothing)
+{
+    const struct
+    {
+        int channel;
+        int note;
+        int kind;
+        const char* text;
+    } cases[] = {
+        {16, 0, 0, "Error midi channel must be between 0-15 "},
+        {-1, 0, 0, "Error midi channel must be between 0-15 "},
+        {16, 128, 6, "Error midi channel must be between 0-15 "},
+        {0, 128, 0, "Error midi note must be between 0-127 "},
+        {15, -1, 6, "Error midi note must be between 0-127 "},
+        {0, 0, 6, "Error data error "},
+        {0, 0, -1, "Error data error "},
+    };
+    set_document({{0, 1, 0}, {0, 2, 0}});
+    frame->click_cell(1);
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(testing::Message() << c.channel << "/" << c.note << "/" << c.kind);
+        wxTEST_DIALOG(frame->new_midi_key_used(c.channel, c.note, c.kind),
+                      ExpectMessageBox("ERROR", c.text, wxICON_INFORMATION));
+        EXPECT_EQ(frame->entries(), std::vector<std::string>({"0/1/0", "0/2/0"}));
+        expect_grid_shows_entries();
+        expect_selected(1);
+    }
+
+    // The limits themselves are valid.
+    frame->new_midi_key_used(15, 127, MESSAGE_ENCODER);
+    frame->new_midi_key_used(0, 0, MESSAGE_PRESS);
+    EXPECT_EQ(frame->entries(), std::vector<std::string>({"0/0/0", "0/1/0", "0/2/0", "15/127/5"}));
+    expect_grid_shows_entries();
+    expect_selected(0);
+}
+
+TEST_F(LearningTest, DeviceBytesOutOfRangeAreDroppedSilently)
+{
+    // No box may open from the timer; the fallback hook fails the test if one does.
+    play({midi_event(0x90, 200, 127), midi_event(0x80, 200, 0), control_change(0, 130, 10),
+          control_change(0, 130, 11)});
+    EXPECT_EQ(frame->entries(), std::vector<std::string>({"0/0/0"}));
+    expect_grid_shows_entries();
+    expect_selected(0);
+}
+
+TEST_F(LearningTest, OutOfOrderListStaysInStepWithTheGrid)
+{
+    set_document({{0, 5, 0}, {0, 5, 0}, {0, 6, 0}});
+    // Distinct actions, so that rows showing the wrong entry differ.
+    const char* const actions[] = {"BUTTON_GO1", "BUTTON_GO2", "BUTTON_GO3"};
+    for ( int i = 0; i < 3; ++i )
+        frame->midi_keys[i]->action = actions[i];
+    frame->load_grid();
+
+    // Change on the first of the two 0/5 buttons: it now sorts after the second.
+    frame->click_cell(0);
+    frame->choose_message_kind(MESSAGE_CHANGE);
+    ASSERT_EQ(frame->entries(), std::vector<std::string>({"0/5/2", "0/5/0", "0/6/0"}));
+
+    play(press(0, 3));
+
+    EXPECT_EQ(frame->entries(),
+              std::vector<std::string>({"0/3/0", "0/5/0", "0/5/2", "0/6/0"}));
+    EXPECT_EQ(frame->midi_keys[1]->action, "BUTTON_GO2");
+    expect_grid_shows_entries();
+    expect_selected(0);
+
+    // Sorted again, the next control takes the single-row path.
+    play(move(0, 5));
+    EXPECT_EQ(frame->entries(),
+              std::vector<std::string>({"0/3/0", "0/5/0", "0/5/2", "0/5/4", "0/6/0"}));
+    expect_grid_shows_entries();
+    expect_selected(3);
+}
+
+TEST_F(LearningTest, FirstEntryOfAnEmptyDocument)
+{
+    // As after loading a file with no entries: the old selection is stale.
+    set_document({{0, 1, 0}, {0, 2, 0}, {0, 3, 0}});
+    frame->click_cell(2);
+    frame->midi_keys.clear();
+    frame->load_grid();
+
+    play(press(4, 60));
+
+    EXPECT_EQ(frame->entries(), std::vector<std::string>({"4/60/0"}));
+    expect_grid_shows_entries();
+    expect_selected(0);
+}
