@@ -3,6 +3,7 @@
 // grid being painted: building the grid, inserting one row, and learning one
 // new control. Needs a display; run it under xvfb-run.
 
+#include "large_map.h"
 #include "app/main_frame.h"
 #include "model/actions.h"
 #include "support/scripted_midi_device.h"
@@ -20,8 +21,8 @@
 namespace
 {
 
-constexpr int CHANNELS = 16;
-constexpr int NOTES = 128;
+constexpr int CHANNELS = LARGE_MAP_CHANNELS;
+constexpr int NOTES = LARGE_MAP_NOTES;
 constexpr std::size_t ENTRIES = CHANNELS * NOTES;
 
 class BenchFrame : public MainFrame
@@ -54,33 +55,6 @@ public:
     long paints = 0;
 };
 
-MidiKeyList make_large_map()
-{
-    MidiKeyList midi_keys;
-    for ( int channel = 0; channel < CHANNELS; ++channel )
-    {
-        for ( int note = 0; note < NOTES; ++note )
-        {
-            auto key = std::make_unique<MidiKey>();
-            key->octave = channel;
-            key->note = note;
-            if ( note % 2 == 0 )
-            {
-                key->action = BUTTON_ACTIONS[static_cast<std::size_t>(note) % BUTTON_ACTIONS.size()];
-                key->midi_message = (note / 2) % 4;
-            }
-            else
-            {
-                key->object_type = MIDI_FADER;
-                key->midi_message = MESSAGE_FADER;
-                key->action = FADER_ACTIONS[static_cast<std::size_t>(note) % FADER_ACTIONS.size()];
-            }
-            midi_keys.push_back(std::move(key));
-        }
-    }
-    return midi_keys;
-}
-
 // A shown main window holding the large map in its grid.
 class LargeMapWindow
 {
@@ -95,7 +69,7 @@ public:
             wxYield();
             wxMilliSleep(5);
         }
-        frame->midi_keys = make_large_map();
+        frame->midi_keys = make_large_map(FaderOrigin::Learned);
         frame->load_grid();
         frame->Update();
     }

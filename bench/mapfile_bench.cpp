@@ -1,6 +1,7 @@
 // Writing and reading a map of 4,096 entries: every note of every channel,
 // buttons and faders alternating.
 
+#include "large_map.h"
 #include "mapfile/map_reader.h"
 #include "mapfile/map_writer.h"
 #include "mapfile/safe_file.h"
@@ -15,34 +16,8 @@
 namespace
 {
 
-constexpr int CHANNELS = 16;
-constexpr int NOTES = 128;
-
-MidiKeyList make_large_map()
-{
-    MidiKeyList midi_keys;
-    for ( int channel = 0; channel < CHANNELS; ++channel )
-    {
-        for ( int note = 0; note < NOTES; ++note )
-        {
-            auto key = std::make_unique<MidiKey>();
-            key->octave = channel;
-            key->note = note;
-            if ( note % 2 == 0 )
-            {
-                key->action = BUTTON_ACTIONS[static_cast<std::size_t>(note) % BUTTON_ACTIONS.size()];
-                key->midi_message = (note / 2) % 4;
-            }
-            else
-            {
-                key->object_type = MIDI_FADER;
-                key->action = FADER_ACTIONS[static_cast<std::size_t>(note) % FADER_ACTIONS.size()];
-            }
-            midi_keys.push_back(std::move(key));
-        }
-    }
-    return midi_keys;
-}
+constexpr int CHANNELS = LARGE_MAP_CHANNELS;
+constexpr int NOTES = LARGE_MAP_NOTES;
 
 class TemporaryFolder
 {
@@ -70,7 +45,7 @@ private:
 
 void BM_create_xml(benchmark::State& state)
 {
-    const MidiKeyList midi_keys = make_large_map();
+    const MidiKeyList midi_keys = make_large_map(FaderOrigin::File);
     for ( auto _ : state )
     {
         std::string text = create_xml(midi_keys);
@@ -84,7 +59,7 @@ void BM_read_map_file(benchmark::State& state)
 {
     TemporaryFolder folder;
     const std::string path = folder.path("large.cvmidi");
-    write_file_atomically(path, create_xml(make_large_map()));
+    write_file_atomically(path, create_xml(make_large_map(FaderOrigin::File)));
 
     std::size_t entries = 0;
     for ( auto _ : state )

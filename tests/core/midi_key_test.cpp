@@ -15,7 +15,7 @@ struct Expected
     int midi_message;
     int octave;
     int note;
-    std::string action;
+    const char* action;
     bool encoder_up;
 };
 
@@ -32,7 +32,7 @@ struct LoadCase
 
 TEST(MidiKey, LoadsAttributeMaps)
 {
-    const LoadCase cases[] = {
+    const std::vector<LoadCase> cases = {
         {"empty map is the default entry", {}, {MIDI_BUTTON, MESSAGE_PRESS, 0, 0, "BUTTON_DBO", true}},
         {"fader without action", {{"object_type", "FADER"}},
          {MIDI_FADER, MESSAGE_PRESS, 0, 0, "", true}},
