@@ -6,6 +6,7 @@
 #include "mapfile/map_writer.h"
 #include "mapfile/safe_file.h"
 #include "model/actions.h"
+#include "support/temporary_folder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,30 +19,6 @@ namespace
 
 constexpr int CHANNELS = LARGE_MAP_CHANNELS;
 constexpr int NOTES = LARGE_MAP_NOTES;
-
-class TemporaryFolder
-{
-public:
-    TemporaryFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tonvik-bench-XXXXXX").string();
-        if ( !::mkdtemp(pattern.data()) )
-            throw std::runtime_error("cannot create a temporary folder");
-        m_path = pattern;
-    }
-    ~TemporaryFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    std::string path(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
 
 void BM_create_xml(benchmark::State& state)
 {

@@ -2,6 +2,7 @@
 #include "mapfile/map_writer.h"
 #include "mapfile/safe_file.h"
 #include "support/recording_notifier.h"
+#include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -65,31 +66,6 @@ MidiKeyList keys_of(const std::vector<Entry>& entries)
     }
     return midi_keys;
 }
-
-class TemporaryFolder
-{
-public:
-    TemporaryFolder()
-    {
-        std::string pattern = testing::TempDir() + "tonvik-reader-XXXXXX";
-        if ( !::mkdtemp(pattern.data()) )
-            throw std::runtime_error("cannot create a temporary folder");
-        m_path = pattern;
-    }
-    ~TemporaryFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    const std::string& path() const { return m_path; }
-    std::string path(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
 
 // Captures standard output, and gives it back even when the read throws, so
 // that a failing case cannot abort the tests that follow.
