@@ -104,21 +104,13 @@ void MainFrame::load_grid()
 {
     if ( grid->GetNumberRows() > 0 )
         grid->DeleteRows(0, grid->GetNumberRows());
-    grid_sizing.clear();
 
     // One batch instead of a row at a time: the result is the same, but a
     // large map loads in a fraction of the time. Adding rows to the empty
     // grid makes its first cell current, which selects entry 0.
     if ( !midi_keys.empty() )
-    {
         grid->AppendRows(static_cast<int>(midi_keys.size()));
-        wxGridUpdateLocker locker(grid);
-        for ( std::size_t row = 0; row < midi_keys.size(); ++row )
-        {
-            fill_grid_row(static_cast<int>(row), *midi_keys[row]);
-            grid_sizing.add_row(static_cast<int>(row));
-        }
-    }
+    refill_grid_rows();
     fit_grid();
 }
 

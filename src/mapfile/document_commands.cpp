@@ -1,4 +1,5 @@
 #include "app/main_frame.h"
+#include "app/text_conversion.h"
 
 #include "mapfile/map_reader.h"
 #include "mapfile/map_writer.h"
@@ -27,15 +28,6 @@ const char* const MAP_EXTENSION = ".cvmidi";
 std::filesystem::path fs_path(const wxString& path)
 {
     return std::filesystem::path(path.utf8_string());
-}
-
-// Readers quote what they found, which need not be UTF-8; show it anyway.
-wxString from_bytes(const std::string& text)
-{
-    const wxString converted = wxString::FromUTF8(text);
-    if ( converted.empty() && !text.empty() )
-        return wxString(text.c_str(), wxConvISO8859_1);
-    return converted;
 }
 
 // Anything at all: a file, a folder, or a link, even one that leads nowhere.
@@ -80,7 +72,7 @@ wxString describe_load_problem(const wxString& path, const MapFileError& error)
     wxString text = "Problem loading the file\n" + path + "\n";
     if ( error.line() > 0 )
         text += wxString::Format("line %d: ", error.line());
-    return text + from_bytes(error.reason());
+    return text + from_8bit(error.reason());
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include <wx/grid.h>
 #include <wx/msgdlg.h>
 
-#include <algorithm>
 #include <iostream>
 
 void MainFrame::process_midi_event(const MidiEvent& event)
@@ -95,10 +94,7 @@ void MainFrame::insert_new_mkey(int channel, int note, int midi_message)
     // A message kind changed from the radio box can leave the list out of
     // order; sorting then moves other entries too, and one inserted row
     // would no longer keep row i showing entry i.
-    const bool was_sorted = std::is_sorted(
-        midi_keys.begin(), midi_keys.end(),
-        [](const std::unique_ptr<MidiKey>& a, const std::unique_ptr<MidiKey>& b)
-        { return a->sort_key() < b->sort_key(); });
+    const bool was_sorted = midi_keys_in_order(midi_keys);
 
     const MidiKey* const entry = midi_keys.emplace_back(new_mkey(channel, note, midi_message)).get();
     order_midi_keys();

@@ -1,4 +1,5 @@
 #include "app/main_frame.h"
+#include "app/text_conversion.h"
 
 #include <wx/choice.h>
 
@@ -6,16 +7,6 @@ namespace
 {
 
 constexpr int EVENTS_PER_TICK = 10;
-
-// Device names come as 8-bit strings; most are UTF-8, the rest are taken
-// as Latin-1 so that every device can still be told apart in the list.
-wxString device_name(const std::string& bytes)
-{
-    wxString name = wxString::FromUTF8(bytes.data(), bytes.size());
-    if ( name.empty() && !bytes.empty() )
-        name = wxString(bytes.data(), wxConvISO8859_1, bytes.size());
-    return name;
-}
 
 } // namespace
 
@@ -43,7 +34,7 @@ std::vector<std::pair<int, wxString>> MainFrame::get_midi_devices_info()
     {
         MidiDevice::Info info;
         if ( midi.describe(id, info) && info.input )
-            inputs.emplace_back(id, device_name(info.name));
+            inputs.emplace_back(id, from_8bit(info.name));
     }
     return inputs;
 }

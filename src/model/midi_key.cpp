@@ -174,9 +174,22 @@ long long MidiKey::sort_key() const
     return (static_cast<long long>(octave) * 256 + note) * 10 + midi_message;
 }
 
+namespace
+{
+
+bool sorts_before(const std::unique_ptr<MidiKey>& a, const std::unique_ptr<MidiKey>& b)
+{
+    return a->sort_key() < b->sort_key();
+}
+
+} // namespace
+
 void order_midi_keys(MidiKeyList& midi_keys)
 {
-    std::stable_sort(midi_keys.begin(), midi_keys.end(),
-                     [](const std::unique_ptr<MidiKey>& a, const std::unique_ptr<MidiKey>& b)
-                     { return a->sort_key() < b->sort_key(); });
+    std::stable_sort(midi_keys.begin(), midi_keys.end(), sorts_before);
+}
+
+bool midi_keys_in_order(const MidiKeyList& midi_keys)
+{
+    return std::is_sorted(midi_keys.begin(), midi_keys.end(), sorts_before);
 }

@@ -76,3 +76,5 @@ using MidiKeyList = std::vector<std::unique_ptr<MidiKey>>;
 
 // Stable sort by (octave * 256 + note) * 10 + midi_message.
 void order_midi_keys(MidiKeyList& midi_keys);
+// Whether the list is in the order order_midi_keys() gives.
+bool midi_keys_in_order(const MidiKeyList& midi_keys);

@@ -1,6 +1,5 @@
 #include "gui_test.h"
 
-#include <algorithm>
 #include <random>
 
 namespace
@@ -40,13 +39,6 @@ std::vector<MidiEvent> random_events(std::mt19937& random, std::size_t count)
     return events;
 }
 
-bool in_order(const MidiKeyList& keys)
-{
-    return std::is_sorted(keys.begin(), keys.end(),
-                          [](const std::unique_ptr<MidiKey>& a, const std::unique_ptr<MidiKey>& b)
-                          { return a->sort_key() < b->sort_key(); });
-}
-
 } // namespace
 
 TEST_F(MainFrameTest, AMillionRandomEventsKeepTheGridAndListInStep)
@@ -76,7 +68,7 @@ TEST_F(MainFrameTest, AMillionRandomEventsKeepTheGridAndListInStep)
         if ( frame->midi_keys.size() != entries )
         {
             entries = frame->midi_keys.size();
-            ASSERT_TRUE(in_order(frame->midi_keys)) << "after tick " << ticks;
+            ASSERT_TRUE(midi_keys_in_order(frame->midi_keys)) << "after tick " << ticks;
             const std::vector<std::string> rows = frame->grid_rows();
             for ( std::size_t row = 0; row < entries; ++row )
             {
