@@ -36,7 +36,7 @@ void BM_read_map_file(benchmark::State& state)
 {
     TemporaryFolder folder;
     const std::string path = folder.path("large.cvmidi");
-    write_file_atomically(path, create_xml(make_large_map(FaderOrigin::File)));
+    write_file_safely(path, create_xml(make_large_map(FaderOrigin::File)));
 
     std::size_t entries = 0;
     for ( auto _ : state )

@@ -180,7 +180,7 @@ void MainFrame::save(const wxString& path)
 
     try
     {
-        write_file_atomically(filename.utf8_string(), create_xml(midi_keys));
+        write_file_safely(filename.utf8_string(), create_xml(midi_keys));
     }
     catch ( const std::exception& )
     {

@@ -222,7 +222,7 @@ TEST(MapReader, WriteReadWriteKeepsTheText)
 
     TemporaryFolder folder;
     const std::string path = folder.path("show.cvmidi");
-    write_file_atomically(path, text);
+    write_file_safely(path, text);
 
     RecordingNotifier notifier;
     StdoutCapture output;

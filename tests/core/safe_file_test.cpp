@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,9 +14,14 @@
 #include <optional>
 #include <sstream>
 #include <system_error>
+#include <tuple>
+#include <vector>
 
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -116,7 +122,7 @@ TEST(SafeFile, CreatesANewFileAsAPlainCreateWould)
     TemporaryFolder folder;
     const std::string text = map_text();
 
-    write_file_atomically(folder.path("new.cvmidi"), text);
+    write_file_safely(folder.path("new.cvmidi"), text);
 
     EXPECT_EQ(snapshot(folder.path()),
               (std::map<std::string, std::string>{{"new.cvmidi", file_entry(0640, text)}}));
@@ -130,7 +136,7 @@ TEST(SafeFile, ReplacesAFileKeepingItsPermissions)
     write_plain_file(path, "an old map that is longer than the new one\n");
     ASSERT_EQ(::chmod(path.c_str(), 0604), 0);
 
-    write_file_atomically(path, "new\n");
+    write_file_safely(path, "new\n");
 
     EXPECT_EQ(snapshot(folder.path()),
               (std::map<std::string, std::string>{{"show.cvmidi", file_entry(0604, "new\n")}}));
@@ -178,7 +184,7 @@ TEST(SafeFile, WritesTheTargetOfSymbolicLinks)
         std::map<std::string, std::string> expected = snapshot(folder.path());
         expected[c.target] = file_entry(0644, "new map");
 
-        write_file_atomically(folder.path("map.cvmidi"), "new map");
+        write_file_safely(folder.path("map.cvmidi"), "new map");
 
         EXPECT_EQ(snapshot(folder.path()), expected);
     }
@@ -248,7 +254,7 @@ TEST(SafeFile, FailuresLeaveEverythingAsItWas)
             std::optional<FileSizeLimit> limit;
             if ( c.limit_file_size )
                 limit.emplace(4096);
-            write_file_atomically(path, text);
+            write_file_safely(path, text);
             ADD_FAILURE() << "no error";
         }
         catch ( const std::system_error& e )
@@ -260,27 +266,436 @@ TEST(SafeFile, FailuresLeaveEverythingAsItWas)
     }
 }
 
-TEST(SafeFile, ReadOnlyFolderFailsAndKeepsTheFile)
+namespace
 {
-    if ( ::geteuid() == 0 )
-        GTEST_SKIP() << "root may write into a read-only folder";
 
-    TemporaryFolder folder;
-    const std::string path = folder.path("show.cvmidi");
-    write_plain_file(path, "the old map\n");
-    const std::map<std::string, std::string> before = snapshot(folder.path());
-    ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
+// The people of the ownership cases. When the tests run as root the ordinary
+// user is nobody; otherwise it is whoever runs them, and the cases that need
+// root to give files away are left out.
+enum class Person
+{
+    User,
+    Other,
+    Root,
+};
 
-    try
+struct Account
+{
+    uid_t uid;
+    gid_t gid;
+};
+
+bool running_as_root()
+{
+    return ::geteuid() == 0;
+}
+
+Account account_of(Person person)
+{
+    switch ( person )
     {
-        write_file_atomically(path, map_text());
-        ADD_FAILURE() << "no error";
+        case Person::User:
+            return running_as_root() ? Account{65534, 65534} : Account{::geteuid(), ::getegid()};
+        case Person::Other:
+            return {12345, 12345};
+        case Person::Root:
+            break;
     }
-    catch ( const std::system_error& e )
+    return {0, 0};
+}
+
+// One file system entry as a save may change it.
+struct Item
+{
+    char kind;  // 'f'ile, 'd'irectory, 'l'ink
+    mode_t mode;
+    uid_t uid;
+    gid_t gid;
+    ino_t inode;
+    nlink_t links;
+    std::string content;  // a file's text or a link's target
+
+    bool operator==(const Item& other) const
     {
-        EXPECT_EQ(e.code().value(), EACCES) << e.what();
+        return std::tie(kind, mode, uid, gid, inode, links, content) ==
+               std::tie(other.kind, other.mode, other.uid, other.gid, other.inode, other.links,
+                        other.content);
+    }
+};
+
+void PrintTo(const Item& item, std::ostream* out)
+{
+    *out << item.kind << " " << std::oct << item.mode << std::dec << " " << item.uid << ":"
+         << item.gid << " inode " << item.inode << " links " << item.links << " \""
+         << item.content.substr(0, 40) << (item.content.size() > 40 ? "...\"" : "\"");
+}
+
+std::map<std::string, Item> inventory(const std::string& folder)
+{
+    std::map<std::string, Item> items;
+    for ( const fs::directory_entry& entry : fs::recursive_directory_iterator(folder) )
+    {
+        struct stat info;
+        if ( ::lstat(entry.path().c_str(), &info) != 0 )
+            throw std::system_error(errno, std::generic_category(), entry.path().string());
+        Item item{'d', info.st_mode & 07777u, info.st_uid, info.st_gid, info.st_ino,
+                  info.st_nlink, ""};
+        if ( S_ISLNK(info.st_mode) )
+        {
+            item.kind = 'l';
+            item.content = fs::read_symlink(entry.path()).string();
+        }
+        else if ( S_ISREG(info.st_mode) )
+        {
+            item.kind = 'f';
+            // Only root reads a write-only file without opening it up.
+            const bool closed = ::access(entry.path().c_str(), R_OK) != 0;
+            if ( closed )
+                ::chmod(entry.path().c_str(), item.mode | S_IRUSR);
+            item.content = read_file(entry.path());
+            if ( closed )
+                ::chmod(entry.path().c_str(), item.mode);
+        }
+        items[entry.path().lexically_relative(folder).string()] = item;
+    }
+    return items;
+}
+
+// Thrown when a case needs another user's file but only root may give one.
+struct NeedsRoot
+{
+};
+
+// A folder of the ordinary user's, below a temporary folder that everyone
+// may enter, filled by root.
+class Home
+{
+public:
+    Home()
+    {
+        // The user must get through every folder above to reach the home.
+        for ( fs::path above = fs::path(m_root.path()).parent_path(); above != above.parent_path();
+              above = above.parent_path() )
+        {
+            if ( running_as_root() && (fs::status(above).permissions() & fs::perms::others_exec) ==
+                                          fs::perms::none )
+                throw std::runtime_error(above.string() + " is closed to other users; set TMPDIR");
+        }
+        fs::permissions(m_root.path(), fs::perms::owner_all | fs::perms::group_exec |
+                                           fs::perms::others_exec);
+        m_path = m_root.path("home");
+        fs::create_directory(m_path);
+        give(m_path, Person::User, 0755);
     }
 
-    ASSERT_EQ(::chmod(folder.path().c_str(), 0700), 0);
-    EXPECT_EQ(snapshot(folder.path()), before);
+    const std::string& path() const { return m_path; }
+    std::string path(const std::string& name) const { return m_path + "/" + name; }
+
+    void file(const std::string& name, Person owner, mode_t mode,
+              const std::string& text = "the old map\n") const
+    {
+        write_plain_file(path(name), text);
+        give(path(name), owner, mode);
+    }
+
+    void folder(const std::string& name, Person owner, mode_t mode) const
+    {
+        fs::create_directory(path(name));
+        give(path(name), owner, mode);
+    }
+
+    void symbolic_link(const std::string& target, const std::string& name) const
+    {
+        fs::create_symlink(target, path(name));
+        const Account account = account_of(Person::User);
+        check(::lchown(path(name).c_str(), account.uid, account.gid), "lchown");
+    }
+
+    void hard_link(const std::string& existing, const std::string& name) const
+    {
+        fs::create_hard_link(path(existing), path(name));
+    }
+
+    void attribute(const std::string& name, const std::string& value) const
+    {
+        check(::setxattr(path(name).c_str(), "user.tonvik", value.data(), value.size(), 0),
+              "setxattr");
+    }
+
+    void close(mode_t mode) const { check(::chmod(m_path.c_str(), mode), "chmod"); }
+
+private:
+    static void check(int result, const char* call)
+    {
+        if ( result != 0 )
+            throw std::system_error(errno, std::generic_category(), call);
+    }
+
+    static void give(const std::string& path, Person owner, mode_t mode)
+    {
+        if ( !running_as_root() && owner != Person::User )
+            throw NeedsRoot();
+        const Account account = account_of(owner);
+        check(::chown(path.c_str(), account.uid, account.gid), "chown");
+        check(::chmod(path.c_str(), mode), "chmod");
+    }
+
+    TemporaryFolder m_root;
+    std::string m_path;
+};
+
+struct SaveConditions
+{
+    Person saver = Person::User;
+    mode_t umask = 022;
+    bool disk_full = false;
+};
+
+// What the save reported: 0 or the error, and the exception's text.
+struct Outcome
+{
+    int error;
+    std::string message;
+};
+
+// Saves in a child process that takes on the saver's identity, umask and file
+// size limit, so that none of them reaches this process.
+Outcome save_as(const SaveConditions& conditions, const std::string& path,
+                const std::string& text)
+{
+    int channel[2];
+    if ( ::pipe(channel) != 0 )
+        throw std::system_error(errno, std::generic_category(), "pipe");
+
+    const pid_t child = ::fork();
+    if ( child < 0 )
+        throw std::system_error(errno, std::generic_category(), "fork");
+    if ( child == 0 )
+    {
+        ::close(channel[0]);
+        int error = 0;
+        std::string message;
+        const Account account = account_of(conditions.saver);
+        if ( running_as_root() && account.uid != 0 &&
+             (::setgroups(0, nullptr) != 0 ||
+              ::setresgid(account.gid, account.gid, account.gid) != 0 ||
+              ::setresuid(account.uid, account.uid, account.uid) != 0) )
+        {
+            error = 254;
+            message = std::string("cannot become the user: ") + std::strerror(errno);
+        }
+        else
+        {
+            ::umask(conditions.umask);
+            if ( conditions.disk_full )
+            {
+                std::signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{4096, 4096};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            try
+            {
+                write_file_safely(path, text);
+            }
+            catch ( const std::system_error& e )
+            {
+                error = e.code().value();
+                message = e.what();
+            }
+            catch ( const std::exception& e )
+            {
+                error = 255;
+                message = e.what();
+            }
+        }
+        [[maybe_unused]] const ssize_t ignored = ::write(channel[1], message.data(), message.size());
+        ::_exit(error);
+    }
+
+    ::close(channel[1]);
+    std::string message;
+    char buffer[512];
+    ssize_t got;
+    while ( (got = ::read(channel[0], buffer, sizeof buffer)) > 0 )
+        message.append(buffer, static_cast<std::size_t>(got));
+    ::close(channel[0]);
+
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if ( !WIFEXITED(status) )
+        return {-1, "the saving process died; " + message};
+    return {WEXITSTATUS(status), message};
+}
+
+} // namespace
+
+TEST(SafeFile, SavesWhatAPlainWriteWouldAndKeepsOwnersLinksAndModes)
+{
+    enum class Result
+    {
+        Unchanged,  // the save fails with `error` and changes nothing
+        Renamed,    // a new file takes the old one's name, mode, owner and group
+        InPlace,    // the same file, under all its names, holds the new text
+        Created,
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(const Home&)> prepare;
+        const char* saved;    // the name given to the save
+        const char* reaches;  // the file that it writes
+        SaveConditions conditions;
+        Result result;
+        int error = 0;
+        mode_t created_mode = 0;
+    } cases[] = {
+        {"the user's map",
+         [](const Home& home) { home.file("map.cvmidi", Person::User, 0644); },
+         "map.cvmidi", "map.cvmidi", {}, Result::Renamed},
+        {"the user's read-only map",
+         [](const Home& home) { home.file("map.cvmidi", Person::User, 0444); },
+         "map.cvmidi", "map.cvmidi", {}, Result::Unchanged, EACCES},
+        {"the user's write-only map",
+         [](const Home& home) { home.file("map.cvmidi", Person::User, 0200); },
+         "map.cvmidi", "map.cvmidi", {}, Result::Renamed},
+        {"another user's map",
+         [](const Home& home) { home.file("map.cvmidi", Person::Other, 0644); },
+         "map.cvmidi", "map.cvmidi", {}, Result::Unchanged, EACCES},
+        {"another user's map that anyone may write",
+         [](const Home& home) { home.file("map.cvmidi", Person::Other, 0666); },
+         "map.cvmidi", "map.cvmidi", {}, Result::InPlace},
+        {"the user's map in a read-only folder",
+         [](const Home& home)
+         {
+             home.file("map.cvmidi", Person::User, 0644);
+             home.close(0555);
+         },
+         "map.cvmidi", "map.cvmidi", {}, Result::InPlace},
+        {"the user's write-only map in a read-only folder, whose old text cannot be kept",
+         [](const Home& home)
+         {
+             home.file("map.cvmidi", Person::User, 0200);
+             home.close(0555);
+         },
+         "map.cvmidi", "map.cvmidi", {}, Result::Unchanged, EACCES},
+        {"a map with a second hard link",
+         [](const Home& home)
+         {
+             home.file("map.cvmidi", Person::User, 0644);
+             home.hard_link("map.cvmidi", "backup.cvmidi");
+         },
+         "map.cvmidi", "map.cvmidi", {}, Result::InPlace},
+        {"a map with an extended attribute",
+         [](const Home& home)
+         {
+             home.file("map.cvmidi", Person::User, 0644);
+             home.attribute("map.cvmidi", "kept");
+         },
+         "map.cvmidi", "map.cvmidi", {}, Result::InPlace},
+        {"a chain of symbolic links",
+         [](const Home& home)
+         {
+             home.folder("maps", Person::User, 0755);
+             home.file("maps/real.cvmidi", Person::User, 0640);
+             home.symbolic_link("real.cvmidi", "maps/hop");
+             home.symbolic_link("maps/hop", "map.cvmidi");
+         },
+         "map.cvmidi", "maps/real.cvmidi", {}, Result::Renamed},
+        {"root saving another user's map",
+         [](const Home& home) { home.file("map.cvmidi", Person::Other, 0640); },
+         "map.cvmidi", "map.cvmidi", {Person::Root}, Result::Renamed},
+        {"root saving a read-only map",
+         [](const Home& home) { home.file("map.cvmidi", Person::Other, 0444); },
+         "map.cvmidi", "map.cvmidi", {Person::Root}, Result::Renamed},
+        {"a full disk on the rename path",
+         [](const Home& home) { home.file("map.cvmidi", Person::User, 0644); },
+         "map.cvmidi", "map.cvmidi", {Person::User, 022, true}, Result::Unchanged, EFBIG},
+        {"a full disk on the in-place path",
+         [](const Home& home)
+         {
+             home.file("map.cvmidi", Person::User, 0644);
+             home.close(0555);
+         },
+         "map.cvmidi", "map.cvmidi", {Person::User, 022, true}, Result::Unchanged, EFBIG},
+        {"a full disk on root's in-place path",
+         [](const Home& home)
+         {
+             home.file("map.cvmidi", Person::Other, 0640);
+             home.hard_link("map.cvmidi", "backup.cvmidi");
+         },
+         "map.cvmidi", "map.cvmidi", {Person::Root, 022, true}, Result::Unchanged, EFBIG},
+        {"a new map under umask 022", [](const Home&) {}, "new.cvmidi", "new.cvmidi",
+         {Person::User, 022}, Result::Created, 0, 0644},
+        {"a new map under umask 077", [](const Home&) {}, "new.cvmidi", "new.cvmidi",
+         {Person::User, 077}, Result::Created, 0, 0600},
+        {"a new map in a read-only folder", [](const Home& home) { home.close(0555); },
+         "new.cvmidi", "new.cvmidi", {}, Result::Unchanged, EACCES},
+    };
+
+    const std::string text = map_text();
+    std::vector<std::string> left_out;
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.name);
+        if ( !running_as_root() && c.conditions.saver == Person::Root )
+        {
+            left_out.push_back(c.name);
+            continue;
+        }
+        // A function of its own, so that a failed ASSERT ends this case only.
+        [&]
+        {
+            const Home home;
+            try
+            {
+                c.prepare(home);
+            }
+            catch ( const NeedsRoot& )
+            {
+                left_out.push_back(c.name);
+                return;
+            }
+            const std::map<std::string, Item> before = inventory(home.path());
+
+            const Outcome outcome = save_as(c.conditions, home.path(c.saved), text);
+
+            const std::map<std::string, Item> after = inventory(home.path());
+            std::map<std::string, Item> expected = before;
+            switch ( c.result )
+            {
+                case Result::Unchanged:
+                    EXPECT_EQ(outcome.error, c.error) << outcome.message;
+                    break;
+                case Result::Renamed:
+                    ASSERT_EQ(outcome.error, 0) << outcome.message;
+                    ASSERT_EQ(after.count(c.reaches), 1u);
+                    EXPECT_NE(after.at(c.reaches).inode, before.at(c.reaches).inode);
+                    expected[c.reaches].inode = after.at(c.reaches).inode;
+                    expected[c.reaches].content = text;
+                    break;
+                case Result::InPlace:
+                    ASSERT_EQ(outcome.error, 0) << outcome.message;
+                    for ( auto& [name, item] : expected )
+                    {
+                        if ( item.inode == before.at(c.reaches).inode )
+                            item.content = text;
+                    }
+                    break;
+                case Result::Created:
+                {
+                    ASSERT_EQ(outcome.error, 0) << outcome.message;
+                    ASSERT_EQ(after.count(c.reaches), 1u);
+                    const Account user = account_of(c.conditions.saver);
+                    expected[c.reaches] = {'f', c.created_mode, user.uid, user.gid,
+                                           after.at(c.reaches).inode, 1, text};
+                    break;
+                }
+            }
+            // Names, owners, groups, modes, links and texts of all in the folder.
+            EXPECT_EQ(after, expected);
+        }();
+    }
+
+    if ( !left_out.empty() )
+        GTEST_SKIP() << left_out.size() << " cases need root to give files to other users";
 }
