@@ -51,10 +51,22 @@ wxString with_map_extension(const wxString& path)
     return path.EndsWith(MAP_EXTENSION) ? path : path + MAP_EXTENSION;
 }
 
+bool ask_yes_no(const wxString& question, wxWindow* parent)
+{
+    return wxMessageBox(question, "File already exists", wxYES_NO | wxICON_QUESTION, parent) ==
+           wxYES;
+}
+
 bool confirm_overwrite(wxWindow* parent)
 {
-    return wxMessageBox("File exists over write?", "File already exists",
-                        wxYES_NO | wxICON_QUESTION, parent) == wxYES;
+    return ask_yes_no("File exists over write?", parent);
+}
+
+// The question about the file that the added extension leads to names it, so
+// that a Yes to it cannot pass for a Yes to the name the user gave.
+bool confirm_overwrite_of(const wxString& path, wxWindow* parent)
+{
+    return ask_yes_no(path + "\nexists. Over write it?", parent);
 }
 
 std::optional<wxString> choose_save_path(FileChooser& chooser, wxWindow* parent)
@@ -171,7 +183,7 @@ void MainFrame::save(const wxString& path)
     const bool own_file = over_write && !filename.empty() && same_file(target, filename);
     if ( !already_asked && !own_file && path_exists(target) )
     {
-        if ( !confirm_overwrite(this) )
+        if ( !confirm_overwrite_of(target, this) )
             return;
     }
 

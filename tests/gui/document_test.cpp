@@ -35,10 +35,23 @@ const char* const OLD_MAP =
     "  <FADERS><FADER octave=\"1\" note=\"7\" playback_number=\"4\"/></FADERS>\n"
     "</MIDIMAP>\n";
 
-ExpectMessageBox overwrite_question(int answer)
+// An answer to a question before a file is replaced: to "File exists over
+// write?" about the name given, or, with `file`, to the question that names
+// the file the added extension leads to.
+struct Question
 {
-    return ExpectMessageBox("File already exists", "File exists over write?", wxICON_QUESTION,
-                            answer);
+    const char* file;
+    int answer;
+};
+
+Question asked(int answer)
+{
+    return {nullptr, answer};
+}
+
+Question asked_about(const char* file, int answer)
+{
+    return {file, answer};
 }
 
 ExpectMessageBox save_problem()
@@ -168,6 +181,13 @@ protected:
         return wxString::FromUTF8((folder / name).string());
     }
 
+    ExpectMessageBox box_for(const Question& question) const
+    {
+        const wxString text = question.file ? path(question.file) + "\nexists. Over write it?"
+                                            : wxString("File exists over write?");
+        return ExpectMessageBox("File already exists", text, wxICON_QUESTION, question.answer);
+    }
+
     void write(const std::string& name, const std::string& text) const
     {
         write_file(folder / name, text);
@@ -205,9 +225,9 @@ protected:
         frame->menu(frame->menu_item_load);
     }
 
-    // Saves `chosen` through "Save as", answering the overwrite question with
+    // Saves `chosen` through "Save as", answering the overwrite questions with
     // `answers`, and expects the save to fail without touching any file.
-    void expect_save_fails(const std::string& chosen, const std::vector<int>& answers,
+    void expect_save_fails(const std::string& chosen, const std::vector<Question>& answers,
                            bool disk_full = false)
     {
         const auto before = snapshot();
@@ -215,8 +235,8 @@ protected:
         const wxString status = frame->status_bar->GetStatusText();
 
         std::vector<ExpectMessageBox> boxes;
-        for ( int answer : answers )
-            boxes.push_back(overwrite_question(answer));
+        for ( const Question& answer : answers )
+            boxes.push_back(box_for(answer));
         boxes.push_back(save_problem());
         chooser->answers.push_back(path(chosen));
         with_boxes(boxes, [&] {
@@ -324,7 +344,7 @@ TEST_F(DocumentTest, SaveAsksBeforeReplacingAndWritesTheMap)
     {
         Command command;
         const char* chosen;        // in the "Save as" dialog; NO_DIALOG, CANCEL or a name
-        std::vector<int> answers;  // to "File exists over write?", in order
+        std::vector<Question> answers;  // to the overwrite questions, in order
         const char* writes;        // the file written, or nullptr
     };
     const struct
@@ -346,34 +366,41 @@ TEST_F(DocumentTest, SaveAsksBeforeReplacingAndWritesTheMap)
         {"a cancelled dialog saves nothing", {}, nullptr,
          {{Command::Save, CANCEL, {}, nullptr}}, "", false},
         {"after a load Save asks once, later saves do not", {"show.cvmidi"}, "show.cvmidi",
-         {{Command::Save, NO_DIALOG, {YES}, "show.cvmidi"},
+         {{Command::Save, NO_DIALOG, {asked(YES)}, "show.cvmidi"},
           {Command::Save, NO_DIALOG, {}, "show.cvmidi"}},
          "show.cvmidi", true},
         {"after a load No keeps everything", {"show.cvmidi"}, "show.cvmidi",
-         {{Command::Save, NO_DIALOG, {NO}, nullptr}}, "show.cvmidi", false},
+         {{Command::Save, NO_DIALOG, {asked(NO)}, nullptr}}, "show.cvmidi", false},
         {"show.xml is asked about and show.xml.cvmidi written", {"show.xml"}, "show.xml",
-         {{Command::Save, NO_DIALOG, {YES}, "show.xml.cvmidi"},
+         {{Command::Save, NO_DIALOG, {asked(YES)}, "show.xml.cvmidi"},
           {Command::Save, NO_DIALOG, {}, "show.xml.cvmidi"}},
          "show.xml.cvmidi", true},
         {"an existing show.xml.cvmidi is asked about too", {"show.xml", "show.xml.cvmidi"},
-         "show.xml", {{Command::Save, NO_DIALOG, {YES, YES}, "show.xml.cvmidi"}},
+         "show.xml",
+         {{Command::Save, NO_DIALOG, {asked(YES), asked_about("show.xml.cvmidi", YES)},
+           "show.xml.cvmidi"}},
          "show.xml.cvmidi", true},
         {"No about show.xml.cvmidi keeps everything", {"show.xml", "show.xml.cvmidi"},
-         "show.xml", {{Command::Save, NO_DIALOG, {YES, NO}, nullptr}}, "show.xml", false},
+         "show.xml",
+         {{Command::Save, NO_DIALOG, {asked(YES), asked_about("show.xml.cvmidi", NO)}, nullptr}},
+         "show.xml", false},
         {"Save as show over an existing show.cvmidi asks", {"show.cvmidi"}, nullptr,
-         {{Command::SaveAs, "show", {YES}, "show.cvmidi"}}, "show.cvmidi", true},
+         {{Command::SaveAs, "show", {asked_about("show.cvmidi", YES)}, "show.cvmidi"}},
+         "show.cvmidi", true},
         {"Save as show over an existing show.cvmidi, No", {"show.cvmidi"}, nullptr,
-         {{Command::SaveAs, "show", {NO}, nullptr}}, "", false},
+         {{Command::SaveAs, "show", {asked_about("show.cvmidi", NO)}, nullptr}}, "", false},
         {"an exact existing name is asked about once", {"show.cvmidi"}, nullptr,
-         {{Command::SaveAs, "show.cvmidi", {YES}, "show.cvmidi"}}, "show.cvmidi", true},
+         {{Command::SaveAs, "show.cvmidi", {asked(YES)}, "show.cvmidi"}}, "show.cvmidi", true},
         {"after a save, Save as to a new name does not ask", {}, nullptr,
          {{Command::SaveAs, "a", {}, "a.cvmidi"}, {Command::SaveAs, "b", {}, "b.cvmidi"}},
          "b.cvmidi", true},
         {"after a save, Save as onto another existing map asks", {"b.cvmidi"}, nullptr,
-         {{Command::SaveAs, "a", {}, "a.cvmidi"}, {Command::SaveAs, "b", {YES}, "b.cvmidi"}},
+         {{Command::SaveAs, "a", {}, "a.cvmidi"},
+          {Command::SaveAs, "b", {asked_about("b.cvmidi", YES)}, "b.cvmidi"}},
          "b.cvmidi", true},
         {"after a save, No about another map keeps the own file", {"b.cvmidi"}, nullptr,
-         {{Command::SaveAs, "a", {}, "a.cvmidi"}, {Command::SaveAs, "b", {NO}, nullptr}},
+         {{Command::SaveAs, "a", {}, "a.cvmidi"},
+          {Command::SaveAs, "b", {asked_about("b.cvmidi", NO)}, nullptr}},
          "a.cvmidi", true},
         {"after a save, Save as of the own name does not ask", {}, nullptr,
          {{Command::SaveAs, "a", {}, "a.cvmidi"}, {Command::SaveAs, "a", {}, "a.cvmidi"}},
@@ -408,8 +435,8 @@ TEST_F(DocumentTest, SaveAsksBeforeReplacingAndWritesTheMap)
             const std::size_t requests = chooser->requests.size();
 
             std::vector<ExpectMessageBox> questions;
-            for ( int answer : step.answers )
-                questions.push_back(overwrite_question(answer));
+            for ( const Question& answer : step.answers )
+                questions.push_back(box_for(answer));
             with_boxes(questions, [&] { command(step.command); });
 
             EXPECT_EQ(chooser->requests.size(), requests + (step.chosen ? 1 : 0));
@@ -432,19 +459,19 @@ TEST_F(DocumentTest, FailedSaveLeavesEveryFileAsItWas)
         const char* name;
         std::function<void(const fs::path&)> prepare;
         const char* chosen;
-        std::vector<int> answers;
+        std::vector<Question> answers;
         bool disk_full;
     } cases[] = {
         {"the target is a folder",
          [](const fs::path& folder) { fs::create_directory(folder / "show.cvmidi"); }, "show",
-         {wxID_YES}, false},
+         {asked_about("show.cvmidi", wxID_YES)}, false},
         {"a missing folder", [](const fs::path&) {}, "missing/show", {}, false},
         {"a parent that is a file",
          [](const fs::path& folder) { write_file(folder / "plain", "text"); },
          "plain/show", {}, false},
         {"the disk fills up while writing over a map",
          [](const fs::path& folder) { write_file(folder / "show.cvmidi", OLD_MAP); }, "show",
-         {wxID_YES}, true},
+         {asked_about("show.cvmidi", wxID_YES)}, true},
     };
 
     for ( const auto& c : cases )
@@ -459,15 +486,25 @@ TEST_F(DocumentTest, FailedSaveLeavesEveryFileAsItWas)
     }
 }
 
-TEST_F(DocumentTest, FailedSaveInAReadOnlyFolder)
+// A map that cannot be replaced by a new file, here for its second name and,
+// for an ordinary user, its read-only folder, is written where it is.
+TEST_F(DocumentTest, SaveWritesEveryNameOfAMapThatCannotBeReplaced)
 {
-    if ( ::geteuid() == 0 )
-        GTEST_SKIP() << "folder permissions do not stop root";
-
     fs::create_directory(folder / "locked");
     write("locked/show.cvmidi", OLD_MAP);
+    fs::create_hard_link(folder / "locked/show.cvmidi", folder / "locked/copy.cvmidi");
     fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-    expect_save_fails("locked/show", {wxID_YES});
+    auto expected = snapshot();
+    expected["locked/show.cvmidi"] = expected["locked/copy.cvmidi"] = create_xml(frame->midi_keys);
+
+    chooser->answers.push_back(path("locked/show"));
+    with_boxes({box_for(asked_about("locked/show.cvmidi", wxID_YES))},
+               [&] { command(Command::SaveAs); });
+
+    EXPECT_EQ(snapshot(), expected);
+    EXPECT_EQ(fs::hard_link_count(folder / "locked/show.cvmidi"), 2u);
+    EXPECT_EQ(frame->filename, path("locked/show.cvmidi"));
+    EXPECT_TRUE(frame->over_write);
 }
 
 TEST_F(DocumentTest, FailedLoadIsToldAndChangesNothing)
