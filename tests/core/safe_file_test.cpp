@@ -508,7 +508,8 @@ Outcome save_as(const SaveConditions& conditions, const std::string& path,
                 message = e.what();
             }
         }
-        [[maybe_unused]] const ssize_t ignored = ::write(channel[1], message.data(), message.size());
+        // Short enough to go through the pipe in one piece.
+        [[maybe_unused]] const ssize_t sent = ::write(channel[1], message.data(), message.size());
         ::_exit(error);
     }
 
