@@ -18,6 +18,8 @@ if [ "$mode" = test ]; then
     # program through a window manager and reads its window by OCR.
     packages="$packages googletest libgtest-dev xvfb xauth openbox xdotool wmctrl imagemagick"
     packages="$packages tesseract-ocr tesseract-ocr-eng"
+    # scripts/package.sh: cpack with shlibdeps, then the package's checks.
+    packages="$packages dpkg-dev file lintian appstream desktop-file-utils"
 fi
 
 missing=""
