@@ -8,6 +8,25 @@ namespace
 
 constexpr int EVENTS_PER_TICK = 10;
 
+// ALSA lists its loop-back port before any controller; listening to it at
+// start-up would learn nothing.
+bool is_loop_back(const wxString& name)
+{
+    return name.StartsWith("Midi Through");
+}
+
+// Position of the input to open after a refresh: the first that is not a
+// loop-back port, or the first of all when there is no other.
+int input_to_open(const std::vector<std::pair<int, wxString>>& inputs)
+{
+    for ( std::size_t i = 0; i < inputs.size(); ++i )
+    {
+        if ( !is_loop_back(inputs[i].second) )
+            return static_cast<int>(i);
+    }
+    return 0;
+}
+
 } // namespace
 
 void MainFrame::release_midi_input()
@@ -50,7 +69,7 @@ void MainFrame::refresh_midi_list()
         midi_choices->Enable();
         for ( const auto& device : midi_info )
             midi_choices->Append(device.second);
-        midi_choices->SetSelection(0);
+        midi_choices->SetSelection(input_to_open(midi_info));
         select_midi_input();
     }
     else

@@ -139,6 +139,65 @@ TEST_F(MidiInputTest, RefreshReinitialisesAndOpensTheFirstInput)
     EXPECT_EQ(open_device(), 0);
 }
 
+TEST_F(MidiInputTest, RefreshSkipsLoopBackPortsWhenAControllerIsListed)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> inputs;
+        int opened;
+    } cases[] = {
+        {"loop-back first", {"Midi Through Port-0", "Pads MIDI 1"}, 1},
+        {"two loop-backs first", {"Midi Through Port-0", "Midi Through Port-1", "Pads"}, 2},
+        {"loop-back after the controller", {"Pads", "Midi Through Port-0"}, 0},
+        {"only loop-backs", {"Midi Through Port-0", "Midi Through Port-1"}, 0},
+        // Only the start of the name marks a loop-back port, case and all.
+        {"name merely containing it", {"Midi Through Port-0", "USB Midi Through Box"}, 1},
+        {"other case", {"MIDI THROUGH Port-0", "Pads"}, 0},
+    };
+    bool activated = false;
+    int note = 70;
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.name);
+        midi.remove_devices();
+        midi.add_device("Synth out", false, true);
+        std::vector<wxString> names;
+        DeviceList info;
+        for ( const std::string& name : c.inputs )
+        {
+            info.emplace_back(midi.add_device(name, true), name);
+            names.push_back(name);
+        }
+        midi.log.clear();
+        if ( activated )
+            frame->menu(frame->menu_item_refresh_midi);
+        else
+            frame->activate();
+        activated = true;
+
+        // The list and its positions stay as enumerated; only what is
+        // opened, and shown as chosen, moves past the loop-back ports.
+        EXPECT_EQ(choices(), names);
+        EXPECT_EQ(frame->midi_info, info);
+        EXPECT_EQ(frame->midi_choices->GetSelection(), c.opened);
+        EXPECT_EQ(open_device(), info[c.opened].first);
+        EXPECT_EQ(midi.calls({"open"}),
+                  std::vector<std::string>({"open " + std::to_string(info[c.opened].first)}));
+        EXPECT_EQ(midi.open_count(), 1);
+
+        // Events arrive from the input shown as chosen.
+        midi.queue(info[c.opened].first, press(++note));
+        frame->tick();
+        EXPECT_EQ(frame->midi_keys[frame->selected_mkey]->note, note);
+
+        // The first input, loop-back or not, can still be chosen by hand.
+        frame->choose_device(0);
+        EXPECT_EQ(open_device(), info[0].first);
+        EXPECT_EQ(midi.open_count(), 1);
+    }
+}
+
 TEST_F(MidiInputTest, BacklogIsReadTenEventsATickInOrder)
 {
     midi.add_device("Pads", true);
