@@ -36,11 +36,31 @@ check_fake_exports()
     done
 }
 
+window_manager_running()
+{
+    wmctrl -m >/dev/null 2>&1
+}
+
 start_window_manager()
 {
     openbox --sm-disable >/dev/null 2>&1 &
     wm=$!
-    wait_for "the window manager" wmctrl -m
+    wait_for "the window manager" window_manager_running
+}
+
+# The MIDI devices of a Linux machine with one controller plugged in: the
+# ALSA back end lists each port's output side and then its input, the
+# kernel's loop-back port first. Sets the input ids $loop_back and $pads.
+plug_in_pads()
+{
+    cat >"$work/devices" <<EOF
+output Midi Through Port-0
+input Midi Through Port-0
+output Pads MIDI 1
+input Pads MIDI 1
+EOF
+    loop_back=1
+    pads=3
 }
 
 # start_program PROGRAM FAKE: runs PROGRAM in $work/cwd (where the file
@@ -95,54 +115,111 @@ active_window_named()
     [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "$1" ]
 }
 
-# click_text WORD: clicks the middle of WORD as OCR finds it in the main
-# window, for buttons that keyboard focus cannot reach (the grid keeps Tab).
-click_text()
+# find_text WORD: where OCR finds WORD in the main window, in window
+# coordinates; nothing when it is not there.
+find_text()
 {
     import -window "$window" "$work/find.png" || fail "no screenshot"
     convert "$work/find.png" -colorspace Gray -resize 200% "$work/find-large.png"
-    place=$(tesseract "$work/find-large.png" - tsv 2>/dev/null |
-        awk -F '\t' -v word="$1" '$12 == word { print int(($7 + $9 / 2) / 2), int(($8 + $10 / 2) / 2); exit }')
-    [ -n "$place" ] || fail "'$1' not found in the window"
+    tesseract "$work/find-large.png" "$work/find" tsv >/dev/null 2>&1
+    awk -F '\t' -v word="$1" '$12 == word { print int(($7 + $9 / 2) / 2), int(($8 + $10 / 2) / 2); exit }' \
+        "$work/find.tsv"
+}
+
+# click_text WORD: clicks the middle of WORD in the main window, for buttons
+# that keyboard focus cannot reach (the grid keeps Tab). The window may still
+# be painting, so a miss is retried.
+click_text()
+{
+    tries=0
+    until place=$(find_text "$1") && [ -n "$place" ]; do
+        tries=$((tries + 1))
+        [ "$tries" -lt 5 ] || {
+            cp "$work/find.png" "${TMPDIR:-/tmp}/tonvik-not-found.png"
+            echo "words seen: $(awk -F '\t' 'NR > 1 && $12 != "" { printf "%s ", $12 }' "$work/find.tsv")" >&2
+            fail "'$1' not found in the window (picture kept as ${TMPDIR:-/tmp}/tonvik-not-found.png)"
+        }
+        sleep 0.5
+    done
     # shellcheck disable=SC2086
     xdotool mousemove --window "$window" $place click 1
 }
 
-# The action chooser opened by "SetAction": picks the row ROW (0 = first)
-# and confirms with "Ok".
-choose_action()
+open_action_chooser()
 {
     click_text SetAction
     wait_for "the action chooser" active_window_is_not "$window"
+}
+
+# pick_action ROW: chooses row ROW (0 = first) of the open action chooser.
+pick_action()
+{
     # The list has the focus and no row chosen: Home chooses the first.
     xdotool key Home
-    i=0
-    while [ "$i" -lt "$1" ]; do
-        xdotool key Down
-        i=$((i + 1))
-    done
+    if [ "$1" -gt 0 ]; then
+        # shellcheck disable=SC2046
+        xdotool key --delay 5 $(yes Down | head -n "$1")
+    fi
+}
+
+# choose_action ROW: "SetAction", row ROW, "Ok".
+choose_action()
+{
+    open_action_chooser
+    pick_action "$1"
     # Past the spacer panel to "Ok".
     xdotool key Tab Tab space
     wait_for "the action chooser to close" active_window_is "$window"
 }
 
-# save_as NAME: "Save as" from the menu (F10 opens it), NAME typed bare into
-# GTK's file chooser, which starts in the working folder.
+# chooser_name_reads CHOOSER NAME: the "Name:" field at the top of GTK's
+# file chooser shows NAME. Only that row is read, since OCR misses a short
+# word in a framed field when it reads the whole window.
+chooser_name_reads()
+{
+    import -window "$1" "$work/chooser.png" || fail "no screenshot"
+    convert "$work/chooser.png" -crop 1000x50+0+0 +repage -colorspace Gray -resize 300% \
+        "$work/chooser-name.png"
+    tesseract "$work/chooser-name.png" - --psm 7 2>/dev/null | grep -qw -- "$2"
+}
+
+# choose_menu_item POSITION: the item at POSITION (1 = "New", separators not
+# counted) of the "Main" menu, which F10 opens.
+choose_menu_item()
+{
+    # shellcheck disable=SC2046
+    xdotool key F10 $(yes Down | head -n "$1") Return
+}
+
+# save_as NAME: "Save as", NAME typed bare into GTK's file chooser, which
+# starts in the working folder.
 save_as()
 {
-    xdotool key F10 Down Down Down Return
+    choose_menu_item 3
     wait_for "the 'Save as' dialog" active_window_named "Save file as ..."
-    xdotool type --delay 20 "$1"
-    # A Return typed while the chooser still completes the name can be
-    # dropped; repeat it while the chooser stays open.
+    chooser=$(xdotool getactivewindow)
+    # Keys typed while the chooser is still setting itself up are dropped,
+    # and "Save" with an empty name would save in the folder's own name, so
+    # the name is typed until OCR reads it in the chooser's top row.
+    tries=0
+    while :; do
+        xdotool key ctrl+a
+        xdotool type --delay 20 "$1"
+        sleep 0.2
+        chooser_name_reads "$chooser" "$1" && break
+        tries=$((tries + 1))
+        [ "$tries" -lt 5 ] || fail "the name '$1' did not reach the 'Save as' dialog"
+    done
+    # Alt+S is the chooser's "Save"; unlike Return it does nothing should it
+    # reach the main window after the chooser has closed.
     tries=0
     while ! [ -e "$work/cwd/$1.cvmidi" ]; do
-        sleep 0.3
-        if active_window_named "Save file as ..."; then
-            xdotool key Return
+        if [ $((tries % 10)) -eq 0 ] && active_window_is "$chooser"; then
+            xdotool key alt+s
         fi
         tries=$((tries + 1))
-        [ "$tries" -lt 60 ] || fail "'$1.cvmidi' was not saved"
+        [ "$tries" -lt 100 ] || fail "'$1.cvmidi' was not saved"
+        sleep 0.2
     done
     wait_for "the 'Save as' dialog to close" active_window_is "$window"
 }

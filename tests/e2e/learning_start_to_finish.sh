@@ -22,16 +22,7 @@ trap '[ -n "$wm" ] && kill "$wm" 2>/dev/null; rm -rf "$work"' EXIT
 
 check_fake_exports "$program" "$fake"
 
-# PortMidi's ALSA back end lists each port's output side, then its input.
-cat >"$work/devices" <<EOF
-output Midi Through Port-0
-input Midi Through Port-0
-output Pads MIDI 1
-input Pads MIDI 1
-EOF
-loop_back=1
-pads=3
-
+plug_in_pads
 start_window_manager
 start_program "$program" "$fake"
 
