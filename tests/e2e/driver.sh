@@ -224,11 +224,11 @@ save_as()
     wait_for "the 'Save as' dialog to close" active_window_is "$window"
 }
 
-# Gone, or a zombie left for `wait`.
+# Gone, or a zombie left for `wait` (the third field of its stat is Z).
 program_exited()
 {
-    state=$(ps -o stat= -p "$pid")
-    [ -z "$state" ] || [ "${state#Z}" != "$state" ]
+    state=$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)
+    [ -z "$state" ] || [ "$state" = Z ]
 }
 
 # Closes the window through the window manager and expects a clean exit.
