@@ -36,7 +36,8 @@ public:
     void load_grid();
     void reset_data();
 
-    // Selection and key panel.
+    // Selection and key panel. Selecting a row also moves the grid cursor
+    // there, so that arrow keys go on from the selected entry.
     void select_grid_row(int row, bool scroll = true);
     void set_key_panel();
     static wxString note_name(int note);
@@ -75,6 +76,8 @@ protected:
     void OnChoiceMidiDevice(wxCommandEvent& event) override;
     void OnGridClick(wxGridEvent& event) override;
     void OnGridSelectCell(wxGridEvent& event) override;
+    void OnGridRangeSelecting(wxGridRangeSelectEvent& event) override;
+    void OnGridRangeSelected(wxGridRangeSelectEvent& event) override;
     void OnButtonClickDelete(wxCommandEvent& event) override;
     void OnButtonClickSetAction(wxCommandEvent& event) override;
     void OnRadioBoxMidiMessageType(wxCommandEvent& event) override;
@@ -103,6 +106,16 @@ protected:
 
 private:
     void fill_grid_row(int row, const MidiKey& entry);
+    // select_grid_row(), without moving the cursor when the grid is about
+    // to move it itself.
+    void select_row(int row, bool scroll, bool move_cursor);
+    // Puts the grid's highlight back on the selected entry alone after the
+    // user dragged, Shift- or Ctrl-selected.
+    void keep_one_selected_row();
+
+    // Set while this class changes the grid's selection or cursor, so that
+    // the notifications those changes raise are not taken for the user's.
+    bool changing_grid = false;
 
     GridSizing grid_sizing;
     std::unique_ptr<Notifier> notifier;

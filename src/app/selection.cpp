@@ -6,11 +6,27 @@
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 namespace
 {
 
 const char* const NOTE_NAMES[] = {"C", "C#", "D", "D#", "E", "F",
                                   "F#", "G", "G#", "A", "A#", "B"};
+
+// Sets a flag for the life of a scope and restores it, also when nested.
+class FlagScope
+{
+public:
+    explicit FlagScope(bool& flag) : m_flag(flag), m_before(flag) { m_flag = true; }
+    ~FlagScope() { m_flag = m_before; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_before;
+};
 
 } // namespace
 
@@ -21,14 +37,40 @@ bool MainFrame::has_selected_entry() const
 
 void MainFrame::select_grid_row(int row, bool scroll)
 {
+    select_row(row, scroll, true);
+}
+
+void MainFrame::select_row(int row, bool scroll, bool move_cursor)
+{
     if ( row < 0 || row >= static_cast<int>(midi_keys.size()) )
         return;
 
-    grid->SelectRow(row);
-    if ( scroll )
-        grid->MakeCellVisible(row, 0);
+    {
+        FlagScope scope(changing_grid);
+        grid->SelectRow(row);
+        if ( move_cursor && row < grid->GetNumberRows() && grid->GetGridCursorRow() != row )
+            grid->SetGridCursor(row, std::max(grid->GetGridCursorCol(), 0));
+        if ( scroll )
+            grid->MakeCellVisible(row, 0);
+    }
     selected_mkey = row;
     set_key_panel();
+}
+
+void MainFrame::keep_one_selected_row()
+{
+    if ( changing_grid )
+        return;
+
+    FlagScope scope(changing_grid);
+    if ( selected_mkey < 0 || selected_mkey >= grid->GetNumberRows() )
+    {
+        grid->ClearSelection();
+        return;
+    }
+    const wxArrayInt rows = grid->GetSelectedRows();
+    if ( rows.size() != 1 || rows[0] != selected_mkey )
+        grid->SelectRow(selected_mkey);
 }
 
 void MainFrame::set_key_panel()
@@ -40,7 +82,9 @@ void MainFrame::set_key_panel()
     midi_octave_text->SetLabel(wxString::Format("%d", entry.octave));
     note_text->SetLabel(wxString::Format("%d", entry.note));
     note_name_text->SetLabel(note_name(entry.note));
-    action_text->SetLabel(wxString::FromUTF8(entry.action));
+    const wxString action = wxString::FromUTF8(entry.action);
+    action_text->SetLabel(action);
+    action_text->SetToolTip(action);
 
     if ( entry.object_type == MIDI_BUTTON )
     {
@@ -80,7 +124,21 @@ void MainFrame::OnGridClick(wxGridEvent& event)
 
 void MainFrame::OnGridSelectCell(wxGridEvent& event)
 {
-    select_grid_row(event.GetRow());
+    // The grid moves its cursor itself once this returns.
+    if ( !changing_grid )
+        select_row(event.GetRow(), true, false);
+    event.Skip();
+}
+
+void MainFrame::OnGridRangeSelecting(wxGridRangeSelectEvent& event)
+{
+    keep_one_selected_row();
+    event.Skip();
+}
+
+void MainFrame::OnGridRangeSelected(wxGridRangeSelectEvent& event)
+{
+    keep_one_selected_row();
     event.Skip();
 }
 
@@ -90,11 +148,13 @@ void MainFrame::OnButtonClickDelete(wxCommandEvent& event)
     {
         const int i = selected_mkey;
         grid_sizing.remove_row(i);
-        // Deleting moves the grid's current cell, and the select-cell
-        // notification that follows selects a row while the grid is still
-        // being redimensioned; with no selection left to clear, that is safe.
-        grid->ClearSelection();
-        grid->DeleteRows(i, 1);
+        {
+            // Deleting the last row moves the grid's cursor, and the
+            // select-cell notification would select and scroll to a row of
+            // a list not yet shortened.
+            FlagScope scope(changing_grid);
+            grid->DeleteRows(i, 1);
+        }
         midi_keys.erase(midi_keys.begin() + i);
 
         const int rows = static_cast<int>(midi_keys.size());

@@ -10,6 +10,14 @@
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 
+namespace
+{
+
+// Wide enough for most catalogue names; longer ones are ellipsized.
+constexpr int ACTION_TEXT_MIN_WIDTH = 100;
+
+} // namespace
+
 main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                        const wxSize& size, long style)
     : wxFrame(parent, id, title, pos, size, style)
@@ -43,7 +51,7 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
 
     wxBoxSizer* main_sizer = new wxBoxSizer(wxHORIZONTAL);
     grid = new wxGrid(this, wxID_ANY);
-    grid->CreateGrid(1, 4);
+    grid->CreateGrid(1, 4, wxGrid::wxGridSelectRows);
     grid->EnableEditing(false);
     grid->EnableGridLines(true);
     grid->EnableDragGridSize(false);
@@ -92,8 +100,13 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
 
     action_label = new wxStaticText(key_panel, wxID_ANY, "Action");
     key_sizer->Add(action_label, 0, wxALL, 5);
-    action_text = new wxStaticText(key_panel, wxID_ANY, wxEmptyString);
-    key_sizer->Add(action_text, 0, wxALL, 5);
+    // Names read from a file can be of any length: the value is cut short
+    // with an ellipsis rather than widening the window, and the whole name
+    // is its tooltip.
+    action_text = new wxStaticText(key_panel, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                   wxDefaultSize, wxST_ELLIPSIZE_END | wxST_NO_AUTORESIZE);
+    action_text->SetMinSize(wxSize(ACTION_TEXT_MIN_WIDTH, -1));
+    key_sizer->Add(action_text, 0, wxALL | wxEXPAND, 5);
     button_set_action = new wxButton(key_panel, wxID_ANY, "SetAction");
     key_sizer->Add(button_set_action, 0, wxALL, 5);
 
@@ -149,6 +162,8 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     Bind(wxEVT_CHOICE, &main_frame::OnChoiceMidiDevice, this, midi_choices->GetId());
     Bind(wxEVT_GRID_CELL_LEFT_CLICK, &main_frame::OnGridClick, this, grid->GetId());
     Bind(wxEVT_GRID_SELECT_CELL, &main_frame::OnGridSelectCell, this, grid->GetId());
+    Bind(wxEVT_GRID_RANGE_SELECTING, &main_frame::OnGridRangeSelecting, this, grid->GetId());
+    Bind(wxEVT_GRID_RANGE_SELECTED, &main_frame::OnGridRangeSelected, this, grid->GetId());
     Bind(wxEVT_BUTTON, &main_frame::OnButtonClickDelete, this, button_delete->GetId());
     Bind(wxEVT_BUTTON, &main_frame::OnButtonClickSetAction, this, button_set_action->GetId());
     Bind(wxEVT_RADIOBOX, &main_frame::OnRadioBoxMidiMessageType, this,
@@ -169,6 +184,16 @@ void main_frame::OnGridClick(wxGridEvent& event)
 }
 
 void main_frame::OnGridSelectCell(wxGridEvent& event)
+{
+    event.Skip();
+}
+
+void main_frame::OnGridRangeSelecting(wxGridRangeSelectEvent& event)
+{
+    event.Skip();
+}
+
+void main_frame::OnGridRangeSelected(wxGridRangeSelectEvent& event)
 {
     event.Skip();
 }

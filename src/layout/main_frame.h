@@ -7,6 +7,7 @@ class wxButton;
 class wxChoice;
 class wxGrid;
 class wxGridEvent;
+class wxGridRangeSelectEvent;
 class wxMenu;
 class wxMenuBar;
 class wxMenuItem;
@@ -70,6 +71,8 @@ protected:
     // Defined out of line so that this header need not include wx/grid.h.
     virtual void OnGridClick(wxGridEvent& event);
     virtual void OnGridSelectCell(wxGridEvent& event);
+    virtual void OnGridRangeSelecting(wxGridRangeSelectEvent& event);
+    virtual void OnGridRangeSelected(wxGridRangeSelectEvent& event);
     virtual void OnButtonClickDelete(wxCommandEvent& event) { event.Skip(); }
     virtual void OnButtonClickSetAction(wxCommandEvent& event) { event.Skip(); }
     virtual void OnRadioBoxMidiMessageType(wxCommandEvent& event) { event.Skip(); }

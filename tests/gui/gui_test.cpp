@@ -1,6 +1,121 @@
 #include "gui_test.h"
 
 #include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+void process_pending_events()
+{
+    // The X server delivers simulated input asynchronously: a few rounds
+    // with short waits let it arrive and be dispatched.
+    for ( int round = 0; round < 10; ++round )
+    {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    wxYield();
+}
+
+namespace
+{
+
+void modifier_keys(wxUIActionSimulator& sim, int modifiers, bool down)
+{
+    const int keys[][2] = {{wxMOD_SHIFT, WXK_SHIFT}, {wxMOD_CONTROL, WXK_CONTROL}};
+    for ( const auto& key : keys )
+    {
+        if ( modifiers & key[0] )
+            down ? sim.KeyDown(key[1]) : sim.KeyUp(key[1]);
+    }
+}
+
+} // namespace
+
+void RealInput::hover(wxWindow* window, const wxPoint& at)
+{
+    wxUIActionSimulator sim;
+    sim.MouseMove(window->ClientToScreen(at));
+    process_pending_events();
+}
+
+void RealInput::click(wxWindow* window, const wxPoint& at, int modifiers)
+{
+    hover(window, at);
+    wxUIActionSimulator sim;
+    modifier_keys(sim, modifiers, true);
+    sim.MouseClick();
+    modifier_keys(sim, modifiers, false);
+    process_pending_events();
+}
+
+void RealInput::double_click(wxWindow* window, const wxPoint& at)
+{
+    hover(window, at);
+    wxUIActionSimulator sim;
+    sim.MouseDblClick();
+    process_pending_events();
+}
+
+void RealInput::drag(wxWindow* window, const wxPoint& from, const wxPoint& to)
+{
+    hover(window, from);
+    wxUIActionSimulator sim;
+    sim.MouseDown();
+    process_pending_events();
+    // Through every point on the way, as a hand would.
+    const int steps = 5;
+    for ( int step = 1; step <= steps; ++step )
+    {
+        sim.MouseMove(window->ClientToScreen(from + (to - from) * step / steps));
+        process_pending_events();
+    }
+    sim.MouseUp();
+    process_pending_events();
+}
+
+void RealInput::key(int keycode, int modifiers)
+{
+    wxUIActionSimulator sim;
+    sim.Char(keycode, modifiers);
+    process_pending_events();
+}
+
+void RealInput::text(const char* text)
+{
+    wxUIActionSimulator sim;
+    sim.Text(text);
+    process_pending_events();
+}
+
+int RealModalDialogBase::Enter(wxDialog* dialog)
+{
+    if ( s_running || !accepts(dialog) )
+        return wxID_NONE;
+
+    s_running = dialog;
+    m_shown = true;
+    dialog->CallAfter([this, dialog] {
+        process_pending_events();
+        drive(dialog);
+        process_pending_events();
+        if ( dialog->IsModal() )
+        {
+            ADD_FAILURE() << "the dialog was still open after the test's input";
+            dialog->EndModal(wxID_ABORT);
+        }
+    });
+    return wxID_NONE;
+}
+
+void RealModalDialogBase::Exit(wxDialog* dialog)
+{
+    if ( dialog == s_running )
+    {
+        m_result = dialog->GetReturnCode();
+        s_running = nullptr;
+    }
+}
 
 bool ScriptedFileChooser::choose(wxWindow* /* parent */, const Request& request, wxString& path)
 {
@@ -79,6 +194,35 @@ void TestMainFrame::tick()
 {
     wxTimerEvent event(m_timer1);
     ProcessWindowEvent(event);
+}
+
+std::vector<int> TestMainFrame::highlighted_rows() const
+{
+    std::vector<int> rows;
+    for ( int row = 0; row < grid->GetNumberRows(); ++row )
+    {
+        for ( int col = 0; col < grid->GetNumberCols(); ++col )
+        {
+            if ( grid->IsInSelection(row, col) )
+            {
+                rows.push_back(row);
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+wxPoint TestMainFrame::cell_point(int row, int col) const
+{
+    const wxRect rect = grid->CellToRect(row, col);
+    return grid->CalcScrolledPosition(rect.GetPosition() + rect.GetSize() / 2);
+}
+
+wxPoint TestMainFrame::row_label_point(int row) const
+{
+    const wxPoint centre = cell_point(row, 0);
+    return wxPoint(grid->GetRowLabelSize() / 2, centre.y);
 }
 
 std::vector<std::string> TestMainFrame::entries() const

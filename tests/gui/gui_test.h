@@ -108,6 +108,68 @@ private:
     std::function<int(T&)> m_answer;
 };
 
+// Lets the next modal dialog of type T run its own loop on the screen, and
+// calls `drive` in that loop once the dialog is shown, for the test to act
+// on it with real key and mouse events. A dialog still open after `drive`
+// fails the test and is ended with wxID_ABORT instead of waiting.
+class RealModalDialogBase : public wxModalDialogHook
+{
+public:
+    // The dialog that the fallback hook of main.cpp must let through.
+    static const wxDialog* running() { return s_running; }
+
+    bool shown() const { return m_shown; }
+    int result() const { return m_result; }
+
+protected:
+    RealModalDialogBase() { Register(); }
+    ~RealModalDialogBase() override { Unregister(); }
+
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog* dialog) override;
+
+    virtual bool accepts(wxDialog* dialog) const = 0;
+    virtual void drive(wxDialog* dialog) = 0;
+
+private:
+    static inline const wxDialog* s_running = nullptr;
+    bool m_shown = false;
+    int m_result = wxID_NONE;
+};
+
+template <class T>
+class RealModalDialog : public RealModalDialogBase
+{
+public:
+    explicit RealModalDialog(std::function<void(T&)> drive) : m_drive(std::move(drive)) {}
+
+protected:
+    bool accepts(wxDialog* dialog) const override { return dynamic_cast<T*>(dialog) != nullptr; }
+    void drive(wxDialog* dialog) override { m_drive(*static_cast<T*>(dialog)); }
+
+private:
+    std::function<void(T&)> m_drive;
+};
+
+// Lets queued events, and those of the X server, be handled.
+void process_pending_events();
+
+// Real mouse and keyboard input through the X server. Without a window
+// manager, keyboard focus follows the pointer, so keys go to the window the
+// pointer was last moved over.
+class RealInput
+{
+public:
+    // `at` is in the window's client coordinates; `modifiers` are held
+    // during the click (wxMOD_SHIFT, wxMOD_CONTROL).
+    void click(wxWindow* window, const wxPoint& at, int modifiers = wxMOD_NONE);
+    void double_click(wxWindow* window, const wxPoint& at);
+    void drag(wxWindow* window, const wxPoint& from, const wxPoint& to);
+    void hover(wxWindow* window, const wxPoint& at = wxPoint(10, 10));
+    void key(int keycode, int modifiers = wxMOD_NONE);
+    void text(const char* text);
+};
+
 // Answers the file dialogs with paths given by the test.
 class ScriptedFileChooser : public FileChooser
 {
@@ -162,6 +224,13 @@ public:
     void choose_device(int position);
     void choose_message_kind(int position);
     void click_cell(int row, int col = 0);
+
+    // The rows with any highlighted cell.
+    std::vector<int> highlighted_rows() const;
+    // Client coordinates of a cell's centre in the grid window, and of a
+    // row label's centre in the row-label window, as the grid is scrolled.
+    wxPoint cell_point(int row, int col) const;
+    wxPoint row_label_point(int row) const;
     void tick();
 
     // The entries as "channel/note/kind" texts, and the grid as its texts.

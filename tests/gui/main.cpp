@@ -14,6 +14,8 @@ class UnexpectedDialogHook : public wxModalDialogHook
 protected:
     int Enter(wxDialog* dialog) override
     {
+        if ( dialog == RealModalDialogBase::running() )
+            return wxID_NONE;
         wxString what = dialog->GetTitle();
         if ( auto* box = dynamic_cast<wxMessageDialog*>(dialog) )
             what = box->GetCaption() + ": " + box->GetMessage();

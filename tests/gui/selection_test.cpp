@@ -1,0 +1,215 @@
+#include "gui_test.h"
+
+#include <wx/app.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// A shown window of five buttons with notes 1 to 5, driven by real input.
+class SelectionTest : public MainFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        MainFrameTest::SetUp();
+        frame->activate();
+    }
+
+    void set_notes(int count)
+    {
+        std::vector<std::array<int, 3>> document;
+        for ( int note = 1; note <= count; ++note )
+            document.push_back({0, note, 0});
+        set_document(document);
+    }
+
+    // Exactly one highlighted row, the selected entry's, with the cursor on
+    // it and the key panel showing it.
+    void expect_only_selected(int row) const
+    {
+        EXPECT_EQ(frame->highlighted_rows(), std::vector<int>({row}));
+        EXPECT_EQ(frame->selected_mkey, row);
+        EXPECT_EQ(frame->grid->GetGridCursorRow(), row);
+        ASSERT_LT(row, static_cast<int>(frame->midi_keys.size()));
+        EXPECT_EQ(frame->note_text->GetLabel(), std::to_string(frame->midi_keys[row]->note));
+    }
+
+    void click_cell(int row, int modifiers = wxMOD_NONE)
+    {
+        input.click(frame->grid->GetGridWindow(), frame->cell_point(row, 1), modifiers);
+    }
+
+    void click_label(int row, int modifiers = wxMOD_NONE)
+    {
+        input.click(frame->grid->GetGridRowLabelWindow(), frame->row_label_point(row), modifiers);
+    }
+
+    void keys(std::initializer_list<std::pair<int, int>> presses)
+    {
+        input.hover(frame->grid->GetGridWindow(), frame->cell_point(0, 3));
+        frame->grid->SetFocus();
+        process_pending_events();
+        for ( const auto& press : presses )
+            input.key(press.first, press.second);
+    }
+
+    RealInput input;
+};
+
+} // namespace
+
+TEST_F(SelectionTest, EveryWayOfSelectingLeavesOneHighlightedRow)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> act;
+        int selected;  // starting from row 1
+    } cases[] = {
+        {"click on a cell", [this] { click_cell(3); }, 3},
+        {"drag over cells",
+         [this] {
+             input.drag(frame->grid->GetGridWindow(), frame->cell_point(1, 1),
+                          frame->cell_point(4, 2));
+         },
+         1},
+        {"drag upwards over cells",
+         [this] {
+             input.drag(frame->grid->GetGridWindow(), frame->cell_point(3, 1),
+                          frame->cell_point(0, 1));
+         },
+         3},
+        {"click on a row label", [this] { click_label(2); }, 2},
+        {"drag over row labels",
+         [this] {
+             input.drag(frame->grid->GetGridRowLabelWindow(), frame->row_label_point(2),
+                          frame->row_label_point(4));
+         },
+         2},
+        {"Shift+click on a cell", [this] { click_cell(3, wxMOD_SHIFT); }, 3},
+        {"Ctrl+click on a cell", [this] { click_cell(4, wxMOD_CONTROL); }, 4},
+        {"Ctrl+click on the selected row",
+         [this] { click_cell(1, wxMOD_CONTROL); }, 1},
+        {"Shift+click on a row label",
+         [this] { click_label(4, wxMOD_SHIFT); }, 1},
+        {"Ctrl+click on a row label",
+         [this] { click_label(3, wxMOD_CONTROL); }, 3},
+        {"Ctrl+click on the selected row's label",
+         [this] { click_label(1, wxMOD_CONTROL); }, 1},
+        {"Shift+Down twice",
+         [this] { keys({{WXK_DOWN, wxMOD_SHIFT}, {WXK_DOWN, wxMOD_SHIFT}}); },
+         1},
+        {"Shift+Up", [this] { keys({{WXK_UP, wxMOD_SHIFT}}); }, 1},
+        {"Shift+Page Down", [this] { keys({{WXK_PAGEDOWN, wxMOD_SHIFT}}); }, 1},
+        {"Ctrl+A", [this] { keys({{'A', wxMOD_CONTROL}}); }, 1},
+        {"Shift+Space", [this] { keys({{WXK_SPACE, wxMOD_SHIFT}}); }, 1},
+        {"Down, Down, Up", [this] { keys({{WXK_DOWN, 0}, {WXK_DOWN, 0}, {WXK_UP, 0}}); },
+         2},
+        {"Ctrl+Down", [this] { keys({{WXK_DOWN, wxMOD_CONTROL}}); }, 4},
+    };
+
+    set_notes(5);
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.name);
+        click_cell(1);
+        expect_only_selected(1);
+
+        c.act();
+
+        expect_only_selected(c.selected);
+    }
+}
+
+TEST_F(SelectionTest, CursorFollowsSelectionsMadeByTheProgram)
+{
+    set_notes(5);
+    click_cell(4);
+
+    // Key simulation and learning select an entry that exists...
+    frame->new_midi_key_used(0, 2, MESSAGE_PRESS);
+    expect_only_selected(1);
+    keys({{WXK_DOWN, 0}});
+    expect_only_selected(2);
+
+    // ...or insert one above the cursor, which moves the other rows down.
+    frame->new_midi_key_used(0, 0, MESSAGE_PRESS);
+    expect_only_selected(0);
+    keys({{WXK_DOWN, 0}});
+    expect_only_selected(1);
+    EXPECT_EQ(frame->note_text->GetLabel(), "1");
+
+    // A rebuild selects the first entry, cursor included.
+    click_cell(3);
+    set_notes(4);
+    expect_only_selected(0);
+    keys({{WXK_DOWN, 0}});
+    expect_only_selected(1);
+}
+
+TEST_F(SelectionTest, DeleteKeepsTheViewAndTheCursorOnTheSelection)
+{
+    // More rows than the window shows, so that the grid can scroll.
+    set_notes(60);
+    frame->grid->MakeCellVisible(59, 0);
+    click_cell(59);
+    frame->new_midi_key_used(0, 3, MESSAGE_PRESS);
+    expect_only_selected(2);
+    ASSERT_TRUE(frame->grid->IsVisible(2, 0, false));
+    const wxPoint view = frame->grid->GetViewStart();
+
+    frame->click(frame->button_delete);
+
+    expect_only_selected(2);
+    EXPECT_EQ(frame->note_text->GetLabel(), "4");
+    EXPECT_EQ(frame->grid->GetViewStart(), view);
+    EXPECT_TRUE(frame->grid->IsVisible(2, 0, false));
+    keys({{WXK_DOWN, 0}});
+    expect_only_selected(3);
+    EXPECT_EQ(frame->note_text->GetLabel(), "5");
+
+    // Deleting the last row selects the new last one.
+    frame->grid->MakeCellVisible(58, 0);
+    click_cell(58);
+    frame->click(frame->button_delete);
+    expect_only_selected(57);
+    keys({{WXK_UP, 0}});
+    expect_only_selected(56);
+}
+
+TEST_F(SelectionTest, LongActionIsCutShortWithoutWideningTheWindow)
+{
+    set_notes(2);
+    frame->SetSize(wxSize(812, 350));
+    frame->Layout();
+    process_pending_events();
+    const wxSize min_size = frame->GetMinSize();
+    const wxSize best_size = frame->GetBestSize();
+
+    const std::string longest = "FADER_PLAYBACK_-2147483648";
+    frame->midi_keys[1]->object_type = MIDI_FADER;
+    frame->midi_keys[1]->action = longest;
+    frame->load_grid();
+    click_cell(1);
+    process_pending_events();
+
+    EXPECT_EQ(frame->action_text->GetLabel(), longest);
+    EXPECT_EQ(frame->action_text->GetToolTipText(), longest);
+    EXPECT_EQ(frame->GetMinSize(), wxSize(800, 350));
+    EXPECT_EQ(frame->GetMinSize(), min_size);
+    EXPECT_EQ(frame->GetBestSize(), best_size);
+    EXPECT_EQ(frame->GetSize(), wxSize(812, 350));
+    // "SetAction" stays whole inside the window.
+    const wxRect button = frame->button_set_action->GetScreenRect();
+    const wxRect client(frame->ClientToScreen(wxPoint(0, 0)), frame->GetClientSize());
+    EXPECT_TRUE(client.Contains(button)) << button.GetRight() << " > " << client.GetRight();
+
+    // A short name is shown whole, and so is its tooltip.
+    click_cell(0);
+    EXPECT_EQ(frame->action_text->GetLabel(), "BUTTON_DBO");
+    EXPECT_EQ(frame->action_text->GetToolTipText(), "BUTTON_DBO");
+}
