@@ -4,3 +4,15 @@ DialogSimulate::DialogSimulate(wxWindow* parent)
     : dialog_simulate_key(parent)
 {
 }
+
+void DialogSimulate::OnTextEnterMidiChannel(wxCommandEvent& event)
+{
+    AcceptAndClose();
+    event.Skip();
+}
+
+void DialogSimulate::OnTextEnterMidiNote(wxCommandEvent& event)
+{
+    AcceptAndClose();
+    event.Skip();
+}

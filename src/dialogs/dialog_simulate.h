@@ -11,4 +11,9 @@ public:
     wxTextCtrl* channel_field() const { return midi_channel_text; }
     wxTextCtrl* note_field() const { return midi_note_text; }
     wxRadioBox* message_choice() const { return radio_box_midi_message; }
+
+protected:
+    // Enter in either field accepts the dialog, as "Ok" does.
+    void OnTextEnterMidiChannel(wxCommandEvent& event) override;
+    void OnTextEnterMidiNote(wxCommandEvent& event) override;
 };

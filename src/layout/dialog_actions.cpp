@@ -22,6 +22,8 @@ dialog_actions::dialog_actions(wxWindow* parent, wxWindowID id, const wxString& 
     buttons_sizer->Add(spacer_panel, 1, wxEXPAND | wxALL, 5);
     // The standard ids let wxDialog end the modal loop with wxID_OK or wxID_CANCEL.
     button_ok = new wxButton(this, wxID_OK, "Ok");
+    // Enter accepts; Escape cancels through the Cancel identity.
+    button_ok->SetDefault();
     buttons_sizer->Add(button_ok, 0, wxALL, 5);
     button_cancel = new wxButton(this, wxID_CANCEL, "Cancel");
     buttons_sizer->Add(button_cancel, 0, wxALL, 5);
@@ -34,4 +36,9 @@ dialog_actions::dialog_actions(wxWindow* parent, wxWindowID id, const wxString& 
 
     Bind(wxEVT_INIT_DIALOG, &dialog_actions::OnInitDialog, this);
     Bind(wxEVT_LISTBOX, &dialog_actions::OnListBoxActions, this, listbox_actions->GetId());
+    // GTK raises this for a double click and for Enter on a selected row.
+    Bind(wxEVT_LISTBOX_DCLICK, &dialog_actions::OnListBoxActionsDClick, this,
+         listbox_actions->GetId());
+    // Key events do not travel up to the dialog, so this one is bound on the list.
+    listbox_actions->Bind(wxEVT_CHAR, &dialog_actions::OnListBoxActionsChar, this);
 }

@@ -23,4 +23,6 @@ protected:
 
     virtual void OnInitDialog(wxInitDialogEvent& event) { event.Skip(); }
     virtual void OnListBoxActions(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnListBoxActionsDClick(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnListBoxActionsChar(wxKeyEvent& event) { event.Skip(); }
 };

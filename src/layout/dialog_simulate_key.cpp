@@ -17,12 +17,14 @@ dialog_simulate_key::dialog_simulate_key(wxWindow* parent, wxWindowID id, const 
     wxGridSizer* fields_sizer = new wxGridSizer(0, 2, 0, 0);
     midi_channel_label = new wxStaticText(fields_panel, wxID_ANY, "Midi Channel");
     fields_sizer->Add(midi_channel_label, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    midi_channel_text = new wxTextCtrl(fields_panel, wxID_ANY, "0");
+    midi_channel_text = new wxTextCtrl(fields_panel, wxID_ANY, "0", wxDefaultPosition,
+                                       wxDefaultSize, wxTE_PROCESS_ENTER);
     midi_channel_text->SetMaxLength(2);
     fields_sizer->Add(midi_channel_text, 0, wxALL, 5);
     midi_note_label = new wxStaticText(fields_panel, wxID_ANY, "Midi Note");
     fields_sizer->Add(midi_note_label, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    midi_note_text = new wxTextCtrl(fields_panel, wxID_ANY, "1");
+    midi_note_text = new wxTextCtrl(fields_panel, wxID_ANY, "1", wxDefaultPosition,
+                                    wxDefaultSize, wxTE_PROCESS_ENTER);
     midi_note_text->SetMaxLength(3);
     fields_sizer->Add(midi_note_text, 0, wxALL, 5);
     fields_panel->SetSizer(fields_sizer);
@@ -46,6 +48,8 @@ dialog_simulate_key::dialog_simulate_key(wxWindow* parent, wxWindowID id, const 
     wxBoxSizer* buttons_sizer = new wxBoxSizer(wxHORIZONTAL);
     // The standard ids let wxDialog end the modal loop with wxID_OK or wxID_CANCEL.
     button_ok = new wxButton(buttons_panel, wxID_OK, "Ok");
+    // Escape cancels through the Cancel identity.
+    button_ok->SetDefault();
     buttons_sizer->Add(button_ok, 0, wxALL, 5);
     button_cancel = new wxButton(buttons_panel, wxID_CANCEL, "Cancel");
     buttons_sizer->Add(button_cancel, 0, wxALL, 5);
@@ -58,4 +62,11 @@ dialog_simulate_key::dialog_simulate_key(wxWindow* parent, wxWindowID id, const 
     Layout();
     dialog_sizer->Fit(this);
     Centre(wxBOTH);
+
+    // GTK's own activation of the default button from a field is not
+    // dependable here, so Enter in a field is handled as an event.
+    Bind(wxEVT_TEXT_ENTER, &dialog_simulate_key::OnTextEnterMidiChannel, this,
+         midi_channel_text->GetId());
+    Bind(wxEVT_TEXT_ENTER, &dialog_simulate_key::OnTextEnterMidiNote, this,
+         midi_note_text->GetId());
 }

@@ -28,4 +28,7 @@ protected:
     wxPanel* buttons_panel = nullptr;
     wxButton* button_ok = nullptr;
     wxButton* button_cancel = nullptr;
+
+    virtual void OnTextEnterMidiChannel(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnTextEnterMidiNote(wxCommandEvent& event) { event.Skip(); }
 };
