@@ -1,6 +1,7 @@
 #include "gui_test.h"
 
 #include <wx/app.h>
+#include <wx/sizer.h>
 
 #include <functional>
 #include <string>
@@ -187,8 +188,8 @@ TEST_F(SelectionTest, LongActionIsCutShortWithoutWideningTheWindow)
     frame->SetSize(wxSize(812, 350));
     frame->Layout();
     process_pending_events();
-    const wxSize min_size = frame->GetMinSize();
-    const wxSize best_size = frame->GetBestSize();
+    // What the window's contents need, computed afresh.
+    const wxSize content_size = frame->GetSizer()->GetMinSize();
 
     const std::string longest = "FADER_PLAYBACK_-2147483648";
     frame->midi_keys[1]->object_type = MIDI_FADER;
@@ -200,13 +201,19 @@ TEST_F(SelectionTest, LongActionIsCutShortWithoutWideningTheWindow)
     EXPECT_EQ(frame->action_text->GetLabel(), longest);
     EXPECT_EQ(frame->action_text->GetToolTipText(), longest);
     EXPECT_EQ(frame->GetMinSize(), wxSize(800, 350));
-    EXPECT_EQ(frame->GetMinSize(), min_size);
-    EXPECT_EQ(frame->GetBestSize(), best_size);
+    EXPECT_EQ(frame->GetSizer()->GetMinSize(), content_size);
     EXPECT_EQ(frame->GetSize(), wxSize(812, 350));
-    // "SetAction" stays whole inside the window.
-    const wxRect button = frame->button_set_action->GetScreenRect();
-    const wxRect client(frame->ClientToScreen(wxPoint(0, 0)), frame->GetClientSize());
-    EXPECT_TRUE(client.Contains(button)) << button.GetRight() << " > " << client.GetRight();
+    // "SetAction" stays whole inside the window, down to its smallest width.
+    for ( const int width : {812, 800} )
+    {
+        frame->SetSize(wxSize(width, 350));
+        frame->Layout();
+        process_pending_events();
+        const wxRect button = frame->button_set_action->GetScreenRect();
+        const wxRect client(frame->ClientToScreen(wxPoint(0, 0)), frame->GetClientSize());
+        EXPECT_TRUE(client.Contains(button))
+            << width << ": " << button.GetRight() << " > " << client.GetRight();
+    }
 
     // A short name is shown whole, and so is its tooltip.
     click_cell(0);
