@@ -76,6 +76,7 @@ protected:
     void OnChoiceMidiDevice(wxCommandEvent& event) override;
     void OnGridClick(wxGridEvent& event) override;
     void OnGridSelectCell(wxGridEvent& event) override;
+    void OnGridLabelLeftClick(wxGridEvent& event) override;
     void OnGridRangeSelecting(wxGridRangeSelectEvent& event) override;
     void OnGridRangeSelected(wxGridRangeSelectEvent& event) override;
     void OnButtonClickDelete(wxCommandEvent& event) override;

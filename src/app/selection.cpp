@@ -130,6 +130,16 @@ void MainFrame::OnGridSelectCell(wxGridEvent& event)
     event.Skip();
 }
 
+void MainFrame::OnGridLabelLeftClick(wxGridEvent& event)
+{
+    // A plain click on a row label selects through the cursor the grid
+    // moves; with Shift or Ctrl the grid leaves the cursor, so the row is
+    // selected here, as a click on one of its cells would.
+    if ( event.GetRow() >= 0 && event.GetCol() < 0 )
+        select_grid_row(event.GetRow(), false);
+    event.Skip();
+}
+
 void MainFrame::OnGridRangeSelecting(wxGridRangeSelectEvent& event)
 {
     keep_one_selected_row();

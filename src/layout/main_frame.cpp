@@ -162,6 +162,7 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     Bind(wxEVT_CHOICE, &main_frame::OnChoiceMidiDevice, this, midi_choices->GetId());
     Bind(wxEVT_GRID_CELL_LEFT_CLICK, &main_frame::OnGridClick, this, grid->GetId());
     Bind(wxEVT_GRID_SELECT_CELL, &main_frame::OnGridSelectCell, this, grid->GetId());
+    Bind(wxEVT_GRID_LABEL_LEFT_CLICK, &main_frame::OnGridLabelLeftClick, this, grid->GetId());
     Bind(wxEVT_GRID_RANGE_SELECTING, &main_frame::OnGridRangeSelecting, this, grid->GetId());
     Bind(wxEVT_GRID_RANGE_SELECTED, &main_frame::OnGridRangeSelected, this, grid->GetId());
     Bind(wxEVT_BUTTON, &main_frame::OnButtonClickDelete, this, button_delete->GetId());
@@ -184,6 +185,11 @@ void main_frame::OnGridClick(wxGridEvent& event)
 }
 
 void main_frame::OnGridSelectCell(wxGridEvent& event)
+{
+    event.Skip();
+}
+
+void main_frame::OnGridLabelLeftClick(wxGridEvent& event)
 {
     event.Skip();
 }

@@ -71,6 +71,7 @@ protected:
     // Defined out of line so that this header need not include wx/grid.h.
     virtual void OnGridClick(wxGridEvent& event);
     virtual void OnGridSelectCell(wxGridEvent& event);
+    virtual void OnGridLabelLeftClick(wxGridEvent& event);
     virtual void OnGridRangeSelecting(wxGridRangeSelectEvent& event);
     virtual void OnGridRangeSelected(wxGridRangeSelectEvent& event);
     virtual void OnButtonClickDelete(wxCommandEvent& event) { event.Skip(); }

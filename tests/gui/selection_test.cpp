@@ -96,7 +96,7 @@ TEST_F(SelectionTest, EveryWayOfSelectingLeavesOneHighlightedRow)
         {"Ctrl+click on the selected row",
          [this] { click_cell(1, wxMOD_CONTROL); }, 1},
         {"Shift+click on a row label",
-         [this] { click_label(4, wxMOD_SHIFT); }, 1},
+         [this] { click_label(4, wxMOD_SHIFT); }, 4},
         {"Ctrl+click on a row label",
          [this] { click_label(3, wxMOD_CONTROL); }, 3},
         {"Ctrl+click on the selected row's label",
