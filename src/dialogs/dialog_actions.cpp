@@ -109,6 +109,10 @@ void DialogActions::OnListBoxActionsChar(wxKeyEvent& event)
     const int count = static_cast<int>(listbox_actions->GetCount());
     const int current = listbox_actions->GetSelection();
     int row = wxNOT_FOUND;
+    // Ctrl+F would open GTK's own search of the list, which compares whole
+    // names and covers the buttons.
+    if ( key == WXK_CONTROL_F )
+        return;
     if ( !event.HasAnyModifiers() && count > 0
          && (key == WXK_DOWN || key == WXK_UP || key == WXK_HOME || key == WXK_END) )
     {

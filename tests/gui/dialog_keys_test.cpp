@@ -189,6 +189,13 @@ TEST_F(DialogKeysTest, ChooserAcceptsWithEnterAndDoubleClickAndCancelsWithEscape
              in.key(WXK_RETURN);
          },
          "BUTTON_GO8", wxID_OK, "BUTTON_GO8"},
+        {"Ctrl+F opens no search of the toolkit's own", MIDI_BUTTON,
+         [](DialogActions&, RealInput& in) {
+             in.key('F', wxMOD_CONTROL);
+             in.text("dbo");
+             in.key(WXK_RETURN);
+         },
+         "BUTTON_DBO", wxID_OK, "BUTTON_DBO"},
         {"a pause starts a new search", MIDI_BUTTON, go_then_dbo(ActionFinder::PAUSE),
          "BUTTON_DBO", wxID_OK, "BUTTON_DBO"},
         {"without a pause the text goes on", MIDI_BUTTON,
