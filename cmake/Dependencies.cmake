@@ -1,10 +1,10 @@
 # Each third-party library is wrapped once in an imported-style INTERFACE
 # target, so the rest of the build names only tonvik::<library>.
 
-find_package(tinyxml2 REQUIRED CONFIG)
-add_library(tonvik_tinyxml2 INTERFACE)
-target_link_libraries(tonvik_tinyxml2 INTERFACE tinyxml2::tinyxml2)
-add_library(tonvik::tinyxml2 ALIAS tonvik_tinyxml2)
+find_package(EXPAT 2.5 REQUIRED)
+add_library(tonvik_expat INTERFACE)
+target_link_libraries(tonvik_expat INTERFACE EXPAT::EXPAT)
+add_library(tonvik::expat ALIAS tonvik_expat)
 
 # Debian ships no pkg-config or CMake file for PortMidi.
 find_path(PORTMIDI_INCLUDE_DIR portmidi.h REQUIRED)

@@ -12,7 +12,7 @@ esac
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
 
-packages="g++ make cmake libwxgtk3.2-dev libportmidi-dev libtinyxml2-dev"
+packages="g++ make cmake libwxgtk3.2-dev libportmidi-dev libexpat1-dev"
 if [ "$mode" = test ]; then
     # The GUI tests run under Xvfb; the start-to-finish test drives the
     # program through a window manager and reads its window by OCR.

@@ -1,26 +1,40 @@
 #include "mapfile/map_reader.h"
 
+#include "mapfile/xml.h"
 #include "model/text.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <system_error>
 
-using tinyxml2::XMLDocument;
-using tinyxml2::XMLElement;
-using tinyxml2::XMLNode;
+static_assert(sizeof(XML_Char) == 1, "the reader takes expat's text as UTF-8");
 
 namespace
 {
 
-std::string describe(const std::string& path, int line, const std::string& reason)
+// XML_Parse takes an int length; large texts go in pieces of this size.
+constexpr std::size_t PARSE_CHUNK = 1 << 20;
+
+// A map needs no entity beyond the predefined ones, so expansion is cut off
+// early: once 1 MiB has been produced, at most 100 times the input.
+constexpr unsigned long long EXPANSION_THRESHOLD = 1 << 20;
+constexpr float EXPANSION_FACTOR = 100.0f;
+
+std::string describe(const std::string& path, int line, int column, const std::string& reason)
 {
     std::string text = path;
     if ( line > 0 )
+    {
         text += (path.empty() ? "line " : ":") + std::to_string(line);
+        if ( column > 0 )
+            text += (path.empty() ? ", column " : ":") + std::to_string(column);
+    }
     if ( !text.empty() )
         text += ": ";
     return text + reason;
@@ -31,32 +45,144 @@ std::string error_text(int error)
     return std::generic_category().message(error);
 }
 
-// The next element after `element` in document order, without recursion, so
-// that the depth of the tree never matters here.
-const XMLElement* next_element(const XMLElement* element)
+int clamp_to_int(XML_Size value)
 {
-    if ( const XMLElement* const child = element->FirstChildElement() )
-        return child;
-    for ( const XMLNode* node = element; node; node = node->Parent() )
-    {
-        if ( const XMLElement* const sibling = node->NextSiblingElement() )
-            return sibling;
-    }
-    return nullptr;
+    return static_cast<int>(std::min<XML_Size>(value, INT_MAX));
 }
 
-void append_section(const XMLDocument& document, const char* section,
+// Builds the flat tree from expat's callbacks, keeping the open elements on a
+// stack of its own.
+class TreeBuilder
+{
+public:
+    explicit TreeBuilder(XML_Parser parser) : m_parser(parser)
+    {
+        m_document.nodes.emplace_back();
+        m_open.push_back({0, XmlNode::NONE});
+
+        XML_SetUserData(parser, this);
+        XML_SetElementHandler(parser, on_start, on_end);
+        XML_SetCharacterDataHandler(parser, on_text);
+        XML_SetCommentHandler(parser, on_comment);
+        XML_SetProcessingInstructionHandler(parser, on_processing_instruction);
+    }
+
+    XmlDocument take() { return std::move(m_document); }
+
+    // An exception thrown in a callback cannot cross expat's C frames; it is
+    // kept here and the parse stopped.
+    const std::exception_ptr& failure() const { return m_failure; }
+
+private:
+    struct Open
+    {
+        std::size_t node;
+        std::size_t last_child;
+    };
+
+    std::size_t add(XmlNode::Kind kind)
+    {
+        Open& parent = m_open.back();
+        XmlNode node;
+        node.kind = kind;
+        node.parent = parent.node;
+        m_document.nodes.push_back(std::move(node));
+        const std::size_t index = m_document.nodes.size() - 1;
+        if ( parent.last_child == XmlNode::NONE )
+            m_document.nodes[parent.node].first_child = index;
+        else
+            m_document.nodes[parent.last_child].next_sibling = index;
+        parent.last_child = index;
+        return index;
+    }
+
+    template <typename Action>
+    static void guarded(void* data, Action action)
+    {
+        TreeBuilder& builder = *static_cast<TreeBuilder*>(data);
+        if ( builder.m_failure )
+            return;
+        try
+        {
+            action(builder);
+        }
+        catch ( ... )
+        {
+            builder.m_failure = std::current_exception();
+            XML_StopParser(builder.m_parser, XML_FALSE);
+        }
+    }
+
+    static void XMLCALL on_start(void* data, const XML_Char* name, const XML_Char** attributes)
+    {
+        guarded(data, [&](TreeBuilder& builder) {
+            const std::size_t index = builder.add(XmlNode::Kind::Element);
+            XmlNode& element = builder.m_document.nodes[index];
+            element.name = name;
+            element.line = clamp_to_int(XML_GetCurrentLineNumber(builder.m_parser));
+            for ( const XML_Char** attribute = attributes; *attribute; attribute += 2 )
+                element.attributes.emplace_back(attribute[0], attribute[1]);
+            builder.m_open.push_back({index, XmlNode::NONE});
+        });
+    }
+
+    static void XMLCALL on_end(void* data, const XML_Char*)
+    {
+        guarded(data, [](TreeBuilder& builder) { builder.m_open.pop_back(); });
+    }
+
+    // Expat hands character data over in pieces; one run is one node.
+    static void XMLCALL on_text(void* data, const XML_Char*, int)
+    {
+        guarded(data, [](TreeBuilder& builder) {
+            const std::size_t last = builder.m_open.back().last_child;
+            if ( last == XmlNode::NONE
+                 || builder.m_document.nodes[last].kind != XmlNode::Kind::Text )
+            {
+                builder.add(XmlNode::Kind::Text);
+            }
+        });
+    }
+
+    static void XMLCALL on_comment(void* data, const XML_Char*)
+    {
+        guarded(data, [](TreeBuilder& builder) { builder.add(XmlNode::Kind::Comment); });
+    }
+
+    static void XMLCALL on_processing_instruction(void* data, const XML_Char* target,
+                                                  const XML_Char*)
+    {
+        guarded(data, [&](TreeBuilder& builder) {
+            const std::size_t index = builder.add(XmlNode::Kind::ProcessingInstruction);
+            builder.m_document.nodes[index].name = target;
+        });
+    }
+
+    XML_Parser m_parser;
+    XmlDocument m_document;
+    std::vector<Open> m_open;
+    std::exception_ptr m_failure;
+};
+
+struct ParserFree
+{
+    void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
+};
+
+void append_section(const XmlDocument& document, const char* section,
                     const std::string& source_name, MidiKeyList& midi_keys)
 {
-    for ( const XMLElement* element = document.FirstChildElement(); element;
-          element = next_element(element) )
+    const std::vector<XmlNode>& nodes = document.nodes;
+    // The nodes stand in document order.
+    for ( const XmlNode& element : nodes )
     {
-        if ( std::strcmp(element->Name(), section) != 0 )
+        if ( element.kind != XmlNode::Kind::Element || element.name != section )
             continue;
 
-        for ( const XMLNode* child = element->FirstChild(); child; child = child->NextSibling() )
+        for ( std::size_t child = element.first_child; child != XmlNode::NONE;
+              child = nodes[child].next_sibling )
         {
-            const std::optional<AttributeMap> attributes = element_to_dict(*child);
+            const std::optional<AttributeMap> attributes = element_to_dict(nodes[child]);
             if ( !attributes )
                 continue;
             try
@@ -65,87 +191,71 @@ void append_section(const XMLDocument& document, const char* section,
             }
             catch ( const AttributeError& e )
             {
-                throw MapFileError(source_name, child->GetLineNum(),
-                                   "'" + e.key() + "' is not an integer: " + quote_value(e.value()));
+                throw MapFileError(source_name, nodes[child].line, 0,
+                                   "the " + e.key() + " value " + quote_value(e.value(), '"')
+                                       + " is not a whole number");
             }
         }
     }
 }
 
-// tinyxml2's ErrorStr() reads "Error=NAME ErrorID=N (0xN) Line number=N: detail";
-// keep the name and the detail, the line is reported on its own.
-std::string parse_error_reason(const XMLDocument& document)
-{
-    std::string reason = document.ErrorName();
-    const std::string full = document.ErrorStr();
-    const std::size_t line_label = full.find("Line number=");
-    if ( line_label != std::string::npos )
-    {
-        const std::size_t detail = full.find(": ", line_label);
-        if ( detail != std::string::npos )
-            reason += full.substr(detail);
-    }
-    return reason;
-}
-
-int line_of_offset(const std::string& text, std::size_t offset)
-{
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + offset, '\n'));
-}
-
-// What tinyxml2 lets through but a well-formed document cannot hold: a NUL
-// byte (the parser stops there and would ignore the rest), text before the
-// root element, and more than one root element.
-void check_well_formed(const XMLDocument& document, const std::string& text,
-                       const std::string& source_name)
-{
-    const std::size_t nul = text.find('\0');
-    if ( nul != std::string::npos )
-        throw MapFileError(source_name, line_of_offset(text, nul), "NUL character in the text");
-
-    const XMLElement* root = nullptr;
-    for ( const XMLNode* node = document.FirstChild(); node; node = node->NextSibling() )
-    {
-        if ( node->ToText() )
-            throw MapFileError(source_name, node->GetLineNum(), "text outside the root element");
-        if ( const XMLElement* const element = node->ToElement() )
-        {
-            if ( root )
-                throw MapFileError(source_name, element->GetLineNum(),
-                                   "more than one root element");
-            root = element;
-        }
-    }
-    if ( !root )
-        throw MapFileError(source_name, 0, "no root element");
-}
-
 } // namespace
 
-MapFileError::MapFileError(const std::string& path, int line, const std::string& reason)
-    : std::runtime_error(describe(path, line, reason)),
+MapFileError::MapFileError(const std::string& path, int line, int column,
+                           const std::string& reason)
+    : std::runtime_error(describe(path, line, column, reason)),
       m_path(path),
       m_line(line),
+      m_column(column),
       m_reason(reason)
 {
 }
 
-std::optional<AttributeMap> element_to_dict(const XMLNode& node)
+XmlDocument parse_xml(const std::string& text, const std::string& source_name)
 {
-    const XMLElement* const element = node.ToElement();
-    if ( !element )
+    const std::unique_ptr<XML_ParserStruct, ParserFree> owner(XML_ParserCreate(nullptr));
+    if ( !owner )
+        throw std::bad_alloc();
+    XML_Parser const parser = owner.get();
+
+    // These are expat's defaults; they are set so that no build option can
+    // turn on fetching of external files or loosen the expansion guard.
+    XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
+    XML_SetBillionLaughsAttackProtectionActivationThreshold(parser, EXPANSION_THRESHOLD);
+    XML_SetBillionLaughsAttackProtectionMaximumAmplification(parser, EXPANSION_FACTOR);
+
+    TreeBuilder builder(parser);
+    std::size_t offset = 0;
+    do
+    {
+        const std::size_t length = std::min(PARSE_CHUNK, text.size() - offset);
+        const bool last = offset + length == text.size();
+        if ( XML_Parse(parser, text.data() + offset, static_cast<int>(length), last)
+             != XML_STATUS_OK )
+        {
+            if ( builder.failure() )
+                std::rethrow_exception(builder.failure());
+            throw MapFileError(source_name, clamp_to_int(XML_GetCurrentLineNumber(parser)),
+                               clamp_to_int(XML_GetCurrentColumnNumber(parser)) + 1,
+                               XML_ErrorString(XML_GetErrorCode(parser)));
+        }
+        offset += length;
+    } while ( offset < text.size() );
+    return builder.take();
+}
+
+std::optional<AttributeMap> element_to_dict(const XmlNode& node)
+{
+    if ( node.kind != XmlNode::Kind::Element )
         return std::nullopt;
 
-    AttributeMap attributes = {{"object_type", element->Name()}};
-    for ( const tinyxml2::XMLAttribute* attribute = element->FirstAttribute(); attribute;
-          attribute = attribute->Next() )
-    {
-        attributes[attribute->Name()] = attribute->Value();
-    }
+    AttributeMap attributes = {{"object_type", node.name}};
+    for ( const auto& [name, value] : node.attributes )
+        attributes[name] = value;
     return attributes;
 }
 
-MidiKeyList load_seccion(const XMLDocument& document, const char* section)
+MidiKeyList load_seccion(const XmlDocument& document, const char* section)
 {
     MidiKeyList midi_keys;
     append_section(document, section, std::string(), midi_keys);
@@ -154,12 +264,7 @@ MidiKeyList load_seccion(const XMLDocument& document, const char* section)
 
 MidiKeyList read_map_text(const std::string& text, const std::string& source_name)
 {
-    XMLDocument document;
-    document.Parse(text.data(), text.size());
-    if ( document.Error() )
-        throw MapFileError(source_name, document.ErrorLineNum(), parse_error_reason(document));
-    check_well_formed(document, text, source_name);
-
+    const XmlDocument document = parse_xml(text, source_name);
     MidiKeyList midi_keys;
     for ( const char* section : {"BUTTONS", "FADERS", "ENCODERS", "SELECTORS"} )
         append_section(document, section, source_name, midi_keys);
@@ -171,22 +276,21 @@ MidiKeyList read_map_file(const std::string& path)
     // A folder opens as a stream that reads nothing; say what it is instead.
     std::error_code ignored;
     if ( std::filesystem::is_directory(path, ignored) )
-        throw MapFileError(path, 0, error_text(EISDIR));
+        throw MapFileError(path, 0, 0, "the file cannot be opened: " + error_text(EISDIR));
 
     errno = 0;
-    std::ifstream file(path, std::ios::binary);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                                std::fclose);
     if ( !file )
-    {
-        const int error = errno;
-        throw MapFileError(path, 0, error ? error_text(error) : "cannot be opened");
-    }
+        throw MapFileError(path, 0, 0, "the file cannot be opened: " + error_text(errno));
 
     std::string text;
     char chunk[1 << 16];
-    while ( file.read(chunk, sizeof chunk) || file.gcount() > 0 )
-        text.append(chunk, static_cast<std::size_t>(file.gcount()));
-    if ( file.bad() )
-        throw MapFileError(path, 0, "cannot be read");
+    std::size_t got;
+    while ( (got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0 )
+        text.append(chunk, got);
+    if ( std::ferror(file.get()) )
+        throw MapFileError(path, 0, 0, "the file cannot be read: " + error_text(errno));
 
     return read_map_text(text, path);
 }

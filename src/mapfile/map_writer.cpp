@@ -1,54 +1,55 @@
 #include "mapfile/map_writer.h"
 
-#include "mapfile/xml.h"
 #include "model/actions.h"
 
-using tinyxml2::XMLDocument;
-using tinyxml2::XMLElement;
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 const char* const XML_HEADING = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
 namespace
 {
 
-// tinyxml2 indents with four blanks; map files are indented with tabs.
-class TabPrinter : public tinyxml2::XMLPrinter
-{
-public:
-    TabPrinter() : XMLPrinter(nullptr, false, 0) {}
+// An element without children, as its attributes in written order.
+using Attributes = std::vector<std::pair<const char*, std::string>>;
 
-protected:
-    void PrintSpace(int depth) override
-    {
-        for ( int i = 0; i < depth; ++i )
-            Putc('\t');
-    }
-};
-
-// Map files escape only these four characters; tinyxml2 would also turn the
-// apostrophe into &apos;, so the document is built without entity processing
-// and the values are escaped here.
-std::string escape_attribute(const std::string& value)
+// Map files escape only these four characters.
+void append_escaped(std::string& text, const std::string& value)
 {
-    std::string escaped;
-    escaped.reserve(value.size());
     for ( const char c : value )
     {
         switch ( c )
         {
-            case '&': escaped += "&amp;"; break;
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            case '"': escaped += "&quot;"; break;
-            default: escaped += c;
+            case '&': text += "&amp;"; break;
+            case '<': text += "&lt;"; break;
+            case '>': text += "&gt;"; break;
+            case '"': text += "&quot;"; break;
+            default: text += c;
         }
     }
-    return escaped;
 }
 
-void set_attribute(XMLElement* element, const char* name, const std::string& value)
+void append_indent(std::string& text, int depth)
 {
-    element->SetAttribute(name, escape_attribute(value).c_str());
+    text.append(static_cast<std::size_t>(depth), '\t');
+}
+
+void append_empty_element(std::string& text, int depth, const char* name,
+                          const Attributes& attributes)
+{
+    append_indent(text, depth);
+    text += '<';
+    text += name;
+    for ( const auto& [attribute, value] : attributes )
+    {
+        text += ' ';
+        text += attribute;
+        text += "=\"";
+        append_escaped(text, value);
+        text += '"';
+    }
+    text += "/>\n";
 }
 
 const char* bool_text(bool value)
@@ -72,123 +73,115 @@ bool third_field(const std::string& action, std::string& field)
     return true;
 }
 
-void set_position(XMLElement* element, const MidiKey& key)
+Attributes position_of(const MidiKey& key)
 {
-    set_attribute(element, "octave", std::to_string(key.octave));
-    set_attribute(element, "note", std::to_string(key.note));
+    return {{"octave", std::to_string(key.octave)}, {"note", std::to_string(key.note)}};
 }
 
-XMLElement* create_info(XMLDocument& document)
+void create_info(std::string& text)
 {
-    XMLElement* const info = document.NewElement("INFO");
-    set_attribute(info, "filename", "");
-    set_attribute(info, "filedata", "");
-    return info;
+    append_empty_element(text, 1, "INFO", {{"filename", ""}, {"filedata", ""}});
 }
 
-XMLElement* create_hardware(XMLDocument& document)
+void create_hardware(std::string& text)
 {
-    XMLElement* const hardware = document.NewElement("HARDWARE");
-    set_attribute(hardware, "manufacturer", "");
-    set_attribute(hardware, "product", "");
-    set_attribute(hardware, "device_id", "");
-    return hardware;
+    append_empty_element(text, 1, "HARDWARE",
+                         {{"manufacturer", ""}, {"product", ""}, {"device_id", ""}});
 }
 
-XMLElement* create_button(XMLDocument& document, const MidiKey& key)
+void create_button(std::string& text, const MidiKey& key)
 {
-    XMLElement* const button = document.NewElement("BUTTON");
-    set_position(button, key);
+    Attributes attributes = position_of(key);
     switch ( key.midi_message )
     {
-        case MESSAGE_VALUE: set_attribute(button, "mode_value", "True"); break;
-        case MESSAGE_CHANGE: set_attribute(button, "change_note", "True"); break;
-        case MESSAGE_CHANGE_MODE: set_attribute(button, "change_mode", "True"); break;
+        case MESSAGE_VALUE: attributes.emplace_back("mode_value", "True"); break;
+        case MESSAGE_CHANGE: attributes.emplace_back("change_note", "True"); break;
+        case MESSAGE_CHANGE_MODE: attributes.emplace_back("change_mode", "True"); break;
     }
-    set_attribute(button, "on_press", bool_text(get_on_press_by_action(key.action)));
-    set_attribute(button, "on_release", bool_text(get_on_release_by_action(key.action)));
-    set_attribute(button, "action", key.action);
-    return button;
+    attributes.emplace_back("on_press", bool_text(get_on_press_by_action(key.action)));
+    attributes.emplace_back("on_release", bool_text(get_on_release_by_action(key.action)));
+    attributes.emplace_back("action", key.action);
+    append_empty_element(text, 2, "BUTTON", attributes);
 }
 
-XMLElement* create_fader(XMLDocument& document, const MidiKey& key)
+void create_fader(std::string& text, const MidiKey& key)
 {
-    XMLElement* const fader = document.NewElement("FADER");
-    set_position(fader, key);
+    Attributes attributes = position_of(key);
     std::string playback_number;
     if ( key.action == "FADER_MASTER" )
     {
-        set_attribute(fader, "playback_number", "0");
-        set_attribute(fader, "master", "True");
+        attributes.emplace_back("playback_number", "0");
+        attributes.emplace_back("master", "True");
     }
     else if ( third_field(key.action, playback_number) )
     {
-        set_attribute(fader, "playback_number", playback_number);
+        attributes.emplace_back("playback_number", playback_number);
     }
     // A fader without a playback number (an empty action) is written with
     // none, so that reading the file back gives the same entry.
-    return fader;
+    append_empty_element(text, 2, "FADER", attributes);
 }
 
-XMLElement* create_encoder(XMLDocument& document, const MidiKey& key)
+void create_encoder(std::string& text, const MidiKey& key)
 {
-    XMLElement* const encoder = document.NewElement("ENCODER");
-    set_position(encoder, key);
-    set_attribute(encoder, "action", key.action);
-    set_attribute(encoder, "up_only", bool_text(key.encoder_up));
-    set_attribute(encoder, "down_only", bool_text(!key.encoder_up));
-    return encoder;
+    Attributes attributes = position_of(key);
+    attributes.emplace_back("action", key.action);
+    attributes.emplace_back("up_only", bool_text(key.encoder_up));
+    attributes.emplace_back("down_only", bool_text(!key.encoder_up));
+    append_empty_element(text, 2, "ENCODER", attributes);
 }
 
-using ElementBuilder = XMLElement* (*)(XMLDocument&, const MidiKey&);
+using ElementBuilder = void (*)(std::string&, const MidiKey&);
 
-XMLElement* create_section(XMLDocument& document, const char* name, const MidiKeyList& midi_keys,
-                           int object_type, ElementBuilder create_element)
+void create_section(std::string& text, const char* name, const MidiKeyList& midi_keys,
+                    int object_type, ElementBuilder create_element)
 {
-    XMLElement* const section = document.NewElement(name);
+    const auto of_kind = [object_type](const std::unique_ptr<MidiKey>& key) {
+        return key->object_type == object_type;
+    };
+    if ( std::none_of(midi_keys.begin(), midi_keys.end(), of_kind) )
+    {
+        append_empty_element(text, 1, name, {});
+        return;
+    }
+
+    append_indent(text, 1);
+    text += std::string("<") + name + ">\n";
     for ( const std::unique_ptr<MidiKey>& key : midi_keys )
     {
-        if ( key->object_type == object_type )
-            section->InsertEndChild(create_element(document, *key));
+        if ( of_kind(key) )
+            create_element(text, *key);
     }
-    return section;
+    append_indent(text, 1);
+    text += std::string("</") + name + ">\n";
 }
 
-XMLElement* create_buttons(XMLDocument& document, const MidiKeyList& midi_keys)
+void create_buttons(std::string& text, const MidiKeyList& midi_keys)
 {
-    return create_section(document, "BUTTONS", midi_keys, MIDI_BUTTON, create_button);
+    create_section(text, "BUTTONS", midi_keys, MIDI_BUTTON, create_button);
 }
 
-XMLElement* create_faders(XMLDocument& document, const MidiKeyList& midi_keys)
+void create_faders(std::string& text, const MidiKeyList& midi_keys)
 {
-    return create_section(document, "FADERS", midi_keys, MIDI_FADER, create_fader);
+    create_section(text, "FADERS", midi_keys, MIDI_FADER, create_fader);
 }
 
-XMLElement* create_encoders(XMLDocument& document, const MidiKeyList& midi_keys)
+void create_encoders(std::string& text, const MidiKeyList& midi_keys)
 {
-    return create_section(document, "ENCODERS", midi_keys, MIDI_ENCODER, create_encoder);
+    create_section(text, "ENCODERS", midi_keys, MIDI_ENCODER, create_encoder);
 }
 
 } // namespace
 
 std::string create_xml(const MidiKeyList& midi_keys)
 {
-    // Without entity processing the printer writes values as escape_attribute
-    // left them.
-    XMLDocument document(false);
-    XMLElement* const root = document.NewElement("MIDIMAP");
-    document.InsertEndChild(root);
-    root->InsertEndChild(create_info(document));
-    root->InsertEndChild(create_hardware(document));
-    root->InsertEndChild(create_buttons(document, midi_keys));
-    root->InsertEndChild(create_faders(document, midi_keys));
-    root->InsertEndChild(create_encoders(document, midi_keys));
-
-    TabPrinter printer;
-    document.Print(&printer);
-
     std::string text = XML_HEADING;
-    // CStrSize() counts the terminating null.
-    text.append(printer.CStr(), printer.CStrSize() - 1);
+    text += "<MIDIMAP>\n";
+    create_info(text);
+    create_hardware(text);
+    create_buttons(text, midi_keys);
+    create_faders(text, midi_keys);
+    create_encoders(text, midi_keys);
+    text += "</MIDIMAP>\n";
     return text;
 }

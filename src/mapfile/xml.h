@@ -3,8 +3,15 @@
 // The one place that includes the XML library, so that changing the library
 // or its settings is a single edit.
 //
-// tinyxml2 is used because its printer gives the map file's layout once the
-// indentation is made of tabs, and its parser reports line numbers. Its parser
-// refuses elements nested TINYXML2_MAX_ELEMENT_DEPTH deep, which also bounds
-// the recursion of its own printing and deletion.
-#include <tinyxml2.h>
+// Expat reads maps: it is a conforming XML 1.0 parser that streams (no
+// recursion, so no depth limit), reports line and column, decodes UTF-8,
+// UTF-16, ISO-8859-1 and US-ASCII itself, never fetches external entities
+// unless asked to, and guards against entity expansion attacks. Maps are
+// written without a library.
+//
+// Debian builds expat with DTD support, which is what brings the expansion
+// guard; the header declares the guard's settings only under this macro.
+#ifndef XML_DTD
+#define XML_DTD 1
+#endif
+#include <expat.h>

@@ -58,15 +58,20 @@ bool parse_int(const std::string& text, int& value)
     return true;
 }
 
-std::string quote_value(const std::string& value)
+std::string quote_value(const std::string& value, char quote)
 {
-    std::string quoted = "'";
+    std::string quoted(1, quote);
     for ( const char c : value )
     {
         const unsigned char u = static_cast<unsigned char>(c);
+        if ( c == quote )
+        {
+            quoted += '\\';
+            quoted += c;
+            continue;
+        }
         switch ( c )
         {
-            case '\'': quoted += "\\'"; break;
             case '\\': quoted += "\\\\"; break;
             case '\n': quoted += "\\n"; break;
             case '\r': quoted += "\\r"; break;
@@ -84,6 +89,6 @@ std::string quote_value(const std::string& value)
                 }
         }
     }
-    quoted += '\'';
+    quoted += quote;
     return quoted;
 }

@@ -7,6 +7,6 @@
 // the range of int.
 bool parse_int(const std::string& text, int& value);
 
-// Quotes a value for a one-line diagnostic: between single quotes, with
-// quote marks, backslashes and control characters escaped.
-std::string quote_value(const std::string& value);
+// Quotes a value for a one-line diagnostic: between `quote` marks, with
+// those marks, backslashes and control characters escaped.
+std::string quote_value(const std::string& value, char quote = '\'');

@@ -9,7 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
+
+#include <grp.h>
+#include <pthread.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -234,7 +240,161 @@ TEST(MapReader, WriteReadWriteKeepsTheText)
     EXPECT_EQ(create_xml(from_file), text);
 }
 
-TEST(MapReader, FailuresNameTheFileAndTheLine)
+namespace
+{
+
+struct Outcome
+{
+    std::vector<Entry> entries;
+    std::optional<MapFileError> error;
+    std::string stdout_text;
+};
+
+// Captures only the read, so that a failed assertion's own output is not
+// taken for the reader's.
+Outcome read_capturing_stdout(const std::string& text)
+{
+    Outcome outcome;
+    StdoutCapture output;
+    try
+    {
+        outcome.entries = entries_of(read_map_text(text, "test.cvmidi"));
+    }
+    catch ( const MapFileError& e )
+    {
+        outcome.error = e;
+    }
+    outcome.stdout_text = output.take();
+    return outcome;
+}
+
+} // namespace
+
+TEST(MapReader, ReadsWhatIsWellFormedAndRefusesTheRest)
+{
+    // A refused text must fail before any entry is made, so each one that
+    // would print a line or raise a box, had it been read, starts with this.
+    const std::string noisy_start =
+        "<MIDIMAP><SELECTORS><SELECTOR/></SELECTORS><BUTTONS><BUTTON action=\"NOPE\"/>";
+    const std::string end = "</BUTTONS></MIDIMAP>";
+    const Entry go1 = {MIDI_BUTTON, MESSAGE_PRESS, 0, 0, "BUTTON_GO1"};
+
+    const struct
+    {
+        const char* name;
+        std::string text;
+        const char* error;  // the reason of a refusal; nullptr when the text reads
+        int line = 0;
+        int column = 0;
+        std::vector<Entry> expected = {};
+        std::string stdout_text = {};
+    } cases[] = {
+        // Refused.
+        {"< in a value", noisy_start + "<BUTTON action=\"a<b\"/>" + end,
+         "not well-formed (invalid token)", 1, 93},
+        {"undeclared entity", noisy_start + "<BUTTON action=\"&foo;\"/>" + end,
+         "undefined entity", 1, 76},
+        {"bare & in a value", noisy_start + "<BUTTON action=\"a & b\"/>" + end,
+         "not well-formed (invalid token)", 1, 95},
+        {"bare & in text", noisy_start + "R&D" + end, "not well-formed (invalid token)", 1, 79},
+        {"no blank between attributes", noisy_start + "<BUTTON note=\"1\"octave=\"2\"/>" + end,
+         "not well-formed (invalid token)", 1, 92},
+        {"-- inside a comment", noisy_start + "<!-- a -- b -->" + end,
+         "not well-formed (invalid token)", 1, 85},
+        {"attribute on an end tag", noisy_start + "<BUTTON>\n</BUTTON a=\"1\">" + end,
+         "not well-formed (invalid token)", 2, 10},
+        {"second XML declaration",
+         "<?xml version=\"1.0\"?>\n<?xml version=\"1.0\"?>\n" + noisy_start + end,
+         "XML or text declaration not at start of entity", 2, 1},
+        {"XML declaration after blanks", " <?xml version=\"1.0\"?>" + noisy_start + end,
+         "XML or text declaration not at start of entity", 1, 2},
+        {"control byte", noisy_start + "<BUTTON action=\"a\x01\"/>" + end,
+         "not well-formed (invalid token)", 1, 93},
+        {"NUL byte", noisy_start + std::string(1, '\0') + end,
+         "not well-formed (invalid token)", 1, 76},
+        {"invalid UTF-8", noisy_start + "<BUTTON action=\"\xC3\x28\"/>" + end,
+         "not well-formed (invalid token)", 1, 92},
+        {"overlong UTF-8", noisy_start + "<BUTTON action=\"\xC0\xAF\"/>" + end,
+         "not well-formed (invalid token)", 1, 92},
+        {"reference to U+0001", noisy_start + "<BUTTON action=\"&#1;\"/>" + end,
+         "reference to invalid character number", 1, 92},
+        {"reference to a surrogate", noisy_start + "<BUTTON action=\"&#xD800;\"/>" + end,
+         "reference to invalid character number", 1, 92},
+        {"reference to U+FFFE", noisy_start + "<BUTTON action=\"&#xFFFE;\"/>" + end,
+         "reference to invalid character number", 1, 92},
+        {"&#x0; in a note", noisy_start + "<BUTTON note=\"5&#x0;x\"/>" + end,
+         "reference to invalid character number", 1, 91},
+        {"&#0; in an action", noisy_start + "<BUTTON action=\"BUTTON_GO5&#0;junk\"/>" + end,
+         "reference to invalid character number", 1, 102},
+        {"name starting with a digit", noisy_start + "<1BUTTON/>" + end,
+         "not well-formed (invalid token)", 1, 77},
+        {"attribute name starting with -", noisy_start + "<BUTTON -a=\"1\"/>" + end,
+         "not well-formed (invalid token)", 1, 84},
+        {"duplicate attribute", noisy_start + "<BUTTON note=\"1\" note=\"2\"/>" + end,
+         "duplicate attribute", 1, 93},
+        {"mismatched end tag", noisy_start + "<BUTTON>\n</FADER>" + end, "mismatched tag", 2, 3},
+        {"text before the root", "junk" + noisy_start + end, "not well-formed (invalid token)", 1,
+         5},
+        {"two roots", noisy_start + end + "\n<MIDIMAP/>", "junk after document element", 2,
+         1},
+        {"unclosed root", noisy_start + "</BUTTONS>", "no element found", 1, 86},
+        {"empty text", "", "no element found", 1, 1},
+        {"only a declaration and a comment", "<?xml version=\"1.0\"?>\n<!-- c -->\n",
+         "no element found", 3, 1},
+
+        // Read.
+        {"processing instructions inside the root and after a comment",
+         "<!-- c --><?app one?><MIDIMAP><?app two?><BUTTONS><?app three?>"
+         "<BUTTON action=\"BUTTON_GO1\"/></BUTTONS></MIDIMAP><?app four?>",
+         nullptr, 0, 0, {go1}},
+        {"DOCTYPE with an internal subset: entities and default attributes",
+         "<?xml version=\"1.0\" standalone=\"yes\"?>\n"
+         "<!DOCTYPE MIDIMAP [\n<!ENTITY go \"BUTTON_GO1\">\n"
+         "<!ATTLIST BUTTON note CDATA \"9\">\n<!ELEMENT MIDIMAP ANY>\n]>\n"
+         "<MIDIMAP><BUTTONS><BUTTON action=\"&go;\"/></BUTTONS></MIDIMAP>\n",
+         nullptr, 0, 0, {{MIDI_BUTTON, MESSAGE_PRESS, 0, 9, "BUTTON_GO1"}}},
+        {"literal tab, newline and CRLF in a value are blanks, references are not",
+         "<BUTTONS><BUTTON object_type=\"A\tB\nC\r\nD&#9;E&#10;F\"/></BUTTONS>", nullptr, 0, 0,
+         {{MIDI_BUTTON, MESSAGE_PRESS, 0, 0, "BUTTON_DBO"}}, "ERROR TYPE 'A B C D\\tE\\nF'\n"},
+        {"predefined and character references, single quotes, > in a value",
+         "<BUTTONS><BUTTON object_type='&lt;&amp;&gt;&quot;&apos;&#x41;&#66;>'/></BUTTONS>",
+         nullptr, 0, 0, {{MIDI_BUTTON, MESSAGE_PRESS, 0, 0, "BUTTON_DBO"}},
+         "ERROR TYPE '<&>\"\\'AB>'\n"},
+        {"CDATA, comments and blanks around the root",
+         "\n<!-- a -->\n<BUTTONS><![CDATA[<FADER/>]]><BUTTON action=\"BUTTON_GO1\"/></BUTTONS>"
+         "\n<!-- b -->\n",
+         nullptr, 0, 0, {go1}},
+        {"names with dots, dashes, colons and non-ASCII letters",
+         "<m:MAP xmlns:m=\"urn:x\"><BUTTONS><BUTTON x.y-z=\"1\" \xC3\xA9t\xC3\xA9=\"2\" "
+         "action=\"BUTTON_GO1\"/></BUTTONS></m:MAP>",
+         nullptr, 0, 0, {go1}},
+    };
+
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.name);
+        RecordingNotifier notifier;
+        const Outcome outcome = read_capturing_stdout(c.text);
+        EXPECT_EQ(outcome.stdout_text, c.stdout_text);
+        EXPECT_TRUE(notifier.messages.empty());
+        if ( outcome.error )
+        {
+            const MapFileError& e = *outcome.error;
+            EXPECT_EQ(e.reason(), c.error ? c.error : "(none)");
+            EXPECT_EQ(e.line(), c.line);
+            EXPECT_EQ(e.column(), c.column);
+            EXPECT_EQ(std::string(e.what()), "test.cvmidi:" + std::to_string(c.line) + ":"
+                                                 + std::to_string(c.column) + ": " + e.reason());
+        }
+        else
+        {
+            EXPECT_FALSE(c.error) << "read " << outcome.entries.size() << " entries";
+            EXPECT_EQ(outcome.entries, c.expected);
+        }
+    }
+}
+
+TEST(MapReader, FailuresNameTheFileAndWhere)
 {
     enum class Source
     {
@@ -243,50 +403,35 @@ TEST(MapReader, FailuresNameTheFileAndTheLine)
         Missing,  // read_map_file of a file that does not exist
         Folder    // read_map_file of a folder
     };
-    std::string too_deep;
-    for ( int i = 0; i < 5000; ++i )
-        too_deep += "<BUTTONS>";
-
     const struct
     {
         const char* name;
         Source source;
         std::string text;
         int line;
-        std::string reason;  // the whole reason, or its start when it ends in "..."
+        int column;
+        std::string reason;
+        std::string stdout_text = {};
     } cases[] = {
-        {"mismatched end tag", Source::Text,
-         "<MIDIMAP>\n<BUTTONS>\n<BUTTON note=\"1\">\n</BUTTONS>\n</MIDIMAP>\n", 3,
-         "XML_ERROR_MISMATCHED_ELEMENT: XMLElement name=BUTTON"},
         {"malformed attribute in a file", Source::File,
-         "<MIDIMAP>\n\n<BUTTONS><BUTTON note=1/></BUTTONS>\n</MIDIMAP>\n", 3,
-         "XML_ERROR_PARSING_ATTRIBUTE..."},
-        {"empty text", Source::Text, "", 0, "XML_ERROR_EMPTY_DOCUMENT"},
-        {"no root element", Source::Text, "<?xml version=\"1.0\"?>\n<!-- c -->\n", 0,
-         "no root element"},
-        {"two root elements", Source::Text, "<MIDIMAP/>\n<MIDIMAP/>\n", 2,
-         "more than one root element"},
-        {"text before the root", Source::Text, "junk\n<MIDIMAP/>", 1,
-         "text outside the root element"},
-        {"NUL byte after the root", Source::Text, std::string("<MIDIMAP/>\n\n\0<B/>", 17), 3,
-         "NUL character in the text"},
-        {"nesting deeper than the parser allows", Source::Text, too_deep, 1,
-         "XML_ELEMENT_DEPTH_EXCEEDED..."},
+         "<MIDIMAP>\n\n<BUTTONS><BUTTON note=1/></BUTTONS>\n</MIDIMAP>\n", 3, 23,
+         "not well-formed (invalid token)"},
         {"decimal note", Source::Text,
          "<MIDIMAP>\n<BUTTONS>\n<BUTTON octave=\"0\" note=\"3.0\"/>\n</BUTTONS>\n</MIDIMAP>\n", 3,
-         "'note' is not an integer: '3.0'"},
-        {"note with a suffix, after a good entry", Source::Text,
-         "<BUTTONS>\n<BUTTON note=\"1\"/>\n<BUTTON note=\"3x\"/>\n</BUTTONS>", 3,
-         "'note' is not an integer: '3x'"},
-        {"empty note in a file", Source::File, "<BUTTONS><BUTTON note=\"\"/></BUTTONS>", 1,
-         "'note' is not an integer: ''"},
+         0, "the note value \"3.0\" is not a whole number"},
+        {"bad note after entries that spoke", Source::Text,
+         "<SELECTORS>\n<SELECTOR/>\n<BUTTON note=\"3x\"/>\n</SELECTORS>", 3, 0,
+         "the note value \"3x\" is not a whole number", "ERROR TYPE 'SELECTOR'\n"},
+        {"empty note in a file", Source::File, "<BUTTONS><BUTTON note=\"\"/></BUTTONS>", 1, 0,
+         "the note value \"\" is not a whole number"},
         {"octave outside int", Source::Text, "<FADERS><FADER octave=\"99999999999\"/></FADERS>",
-         1, "'octave' is not an integer: '99999999999'"},
-        {"playback number outside int", Source::Text,
-         "<FADERS>\n<FADER playback_number=\"-2147483649\"/></FADERS>", 2,
-         "'playback_number' is not an integer: '-2147483649'"},
-        {"missing file", Source::Missing, "", 0, "No such file or directory"},
-        {"folder", Source::Folder, "", 0, "Is a directory"},
+         1, 0, "the octave value \"99999999999\" is not a whole number"},
+        {"playback number with a quote and a newline", Source::Text,
+         "<FADERS>\n<FADER playback_number=\"&quot;&#10;\"/></FADERS>", 2, 0,
+         "the playback_number value \"\\\"\\n\" is not a whole number"},
+        {"missing file", Source::Missing, "", 0, 0,
+         "the file cannot be opened: No such file or directory"},
+        {"folder", Source::Folder, "", 0, 0, "the file cannot be opened: Is a directory"},
     };
 
     TemporaryFolder folder;
@@ -306,6 +451,7 @@ TEST(MapReader, FailuresNameTheFileAndTheLine)
         }
 
         RecordingNotifier notifier;
+        StdoutCapture output;
         try
         {
             const MidiKeyList midi_keys =
@@ -316,46 +462,248 @@ TEST(MapReader, FailuresNameTheFileAndTheLine)
         {
             EXPECT_EQ(e.path(), path);
             EXPECT_EQ(e.line(), c.line);
-            const std::string ellipsis = "...";
-            if ( c.reason.size() > ellipsis.size()
-                 && c.reason.compare(c.reason.size() - ellipsis.size(), ellipsis.size(),
-                                     ellipsis) == 0 )
-            {
-                const std::string start = c.reason.substr(0, c.reason.size() - ellipsis.size());
-                EXPECT_EQ(e.reason().substr(0, start.size()), start) << e.reason();
-            }
-            else
-            {
-                EXPECT_EQ(e.reason(), c.reason);
-            }
-            const std::string where = c.line ? path + ":" + std::to_string(c.line) : path;
-            EXPECT_EQ(std::string(e.what()), where + ": " + e.reason());
+            EXPECT_EQ(e.column(), c.column);
+            EXPECT_EQ(e.reason(), c.reason);
+            std::string where = path;
+            if ( c.line )
+                where += ":" + std::to_string(c.line);
+            if ( c.column )
+                where += ":" + std::to_string(c.column);
+            EXPECT_EQ(std::string(e.what()), where + ": " + c.reason);
         }
+        EXPECT_EQ(output.take(), c.stdout_text);
+    }
+}
+
+TEST(MapReader, UnreadableFileSaysWhyForAnOrdinaryUser)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.path("locked.cvmidi");
+    write_plain_file(path, "<BUTTONS/>");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+
+    // Root reads anything, so the read runs in a child that has dropped to
+    // nobody; it sends back the reason.
+    int channel[2];
+    ASSERT_EQ(::pipe(channel), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if ( child == 0 )
+    {
+        ::close(channel[0]);
+        std::string reason = "read";
+        if ( ::getuid() == 0
+             && (::setresgid(65534, 65534, 65534) != 0 || ::setgroups(0, nullptr) != 0
+                 || ::setresuid(65534, 65534, 65534) != 0) )
+        {
+            reason = "cannot drop to nobody";
+        }
+        else
+        {
+            try
+            {
+                read_map_file(path);
+            }
+            catch ( const MapFileError& e )
+            {
+                reason = e.reason();
+            }
+        }
+        const ssize_t written = ::write(channel[1], reason.data(), reason.size());
+        ::_exit(written == static_cast<ssize_t>(reason.size()) ? 0 : 1);
+    }
+    ::close(channel[1]);
+    std::string reason;
+    char buffer[256];
+    ssize_t got;
+    while ( (got = ::read(channel[0], buffer, sizeof buffer)) > 0 )
+        reason.append(buffer, static_cast<std::size_t>(got));
+    ::close(channel[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(reason, "the file cannot be opened: Permission denied");
+}
+
+namespace
+{
+
+// ASCII or Latin-1 bytes as UTF-16LE with a byte-order mark.
+std::string utf16le_of_latin1(const std::string& text)
+{
+    std::string bytes = "\xFF\xFE";
+    for ( const char c : text )
+    {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+} // namespace
+
+TEST(MapReader, DeclaredEncodingsAreDecoded)
+{
+    // "BUTTON_GÖ" is no catalogue action, so the box quotes it as decoded.
+    const std::string body = "<MIDIMAP><BUTTONS><BUTTON note=\"4\" action=\"BUTTON_G\xD6\"/>"
+                             "</BUTTONS></MIDIMAP>\n";
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" + body},
+        {"UTF-16 with a byte-order mark",
+         utf16le_of_latin1("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n" + body)},
+        {"UTF-8 by default",
+         "<MIDIMAP><BUTTONS><BUTTON note=\"4\" action=\"BUTTON_G\xC3\x96\"/></BUTTONS>"
+         "</MIDIMAP>"},
+    };
+
+    TemporaryFolder folder;
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.path("encoded.cvmidi");
+        write_plain_file(path, c.bytes);
+        RecordingNotifier notifier;
+        EXPECT_EQ(entries_of(read_map_file(path)),
+                  (std::vector<Entry>{{MIDI_BUTTON, MESSAGE_PRESS, 0, 4, "BUTTON_DBO"}}));
+        ASSERT_EQ(notifier.messages.size(), 1u);
+        EXPECT_EQ(notifier.messages[0].text,
+                  "Error action not valid for object type'BUTTON_G\xC3\x96' 0");
+    }
+
+    // Latin-1 bytes in a file that declares nothing are not UTF-8.
+    EXPECT_THROW(read_map_text(body, "undeclared"), MapFileError);
+}
+
+namespace
+{
+
+// Runs `work` on a thread with a small stack: a reader that recursed once per
+// level of nesting would overflow it long before 100,000 levels.
+void run_on_small_stack(void (*work)(void*), void* argument)
+{
+    struct Call
+    {
+        void (*work)(void*);
+        void* argument;
+    } call{work, argument};
+
+    pthread_attr_t attributes;
+    ASSERT_EQ(::pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(::pthread_attr_setstacksize(&attributes, 512 * 1024), 0);
+    pthread_t thread;
+    ASSERT_EQ(::pthread_create(
+                  &thread, &attributes,
+                  [](void* data) -> void* {
+                      const Call& c = *static_cast<Call*>(data);
+                      c.work(c.argument);
+                      return nullptr;
+                  },
+                  &call),
+              0);
+    ::pthread_attr_destroy(&attributes);
+    ASSERT_EQ(::pthread_join(thread, nullptr), 0);
+}
+
+} // namespace
+
+TEST(MapReader, NestingOfAHundredThousandLevelsReadsInBoundedStack)
+{
+    constexpr int depth = 100000;
+    std::string deep;
+    for ( int i = 0; i < depth; ++i )
+        deep += "<A>";
+    deep += "<BUTTONS><BUTTON note=\"7\" action=\"BUTTON_GO1\"/></BUTTONS>";
+    for ( int i = 0; i < depth; ++i )
+        deep += "</A>";
+    std::string unclosed = deep.substr(0, deep.size() - 4);
+
+    struct Outcome
+    {
+        const std::string* deep;
+        const std::string* unclosed;
+        std::vector<Entry> read;
+        std::string refusal;
+    } outcome{&deep, &unclosed, {}, {}};
+
+    run_on_small_stack(
+        [](void* data) {
+            Outcome& o = *static_cast<Outcome*>(data);
+            o.read = entries_of(read_map_text(*o.deep, "deep"));
+            try
+            {
+                read_map_text(*o.unclosed, "unclosed");
+            }
+            catch ( const MapFileError& e )
+            {
+                o.refusal = e.what();
+            }
+        },
+        &outcome);
+
+    EXPECT_EQ(outcome.read, (std::vector<Entry>{{MIDI_BUTTON, MESSAGE_PRESS, 0, 7, "BUTTON_GO1"}}));
+    EXPECT_EQ(outcome.refusal, "unclosed:1:" + std::to_string(unclosed.size() + 1)
+                                   + ": no element found");
+}
+
+TEST(MapReader, EntityExpansionIsCutOffWithAClearReason)
+{
+    // Ten levels of ten references: 10^10 copies of "lol" if expanded.
+    std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE MIDIMAP [\n<!ENTITY l0 \"lol\">\n";
+    for ( int level = 1; level <= 10; ++level )
+    {
+        text += "<!ENTITY l" + std::to_string(level) + " \"";
+        for ( int i = 0; i < 10; ++i )
+            text += "&l" + std::to_string(level - 1) + ";";
+        text += "\">\n";
+    }
+    const std::string in_text = text + "]>\n<MIDIMAP>&l10;</MIDIMAP>\n";
+    const std::string in_value =
+        text + "]>\n<MIDIMAP><BUTTONS><BUTTON action=\"&l10;\"/></BUTTONS></MIDIMAP>\n";
+
+    for ( const std::string& attack : {in_text, in_value} )
+    {
+        RecordingNotifier notifier;
+        try
+        {
+            read_map_text(attack, "laughs");
+            ADD_FAILURE() << "read";
+        }
+        catch ( const MapFileError& e )
+        {
+            EXPECT_EQ(e.reason(),
+                      "limit on input amplification factor (from DTD and entities) breached");
+            EXPECT_EQ(e.line(), 15);
+        }
+        EXPECT_TRUE(notifier.messages.empty());
     }
 }
 
 TEST(MapReader, ElementToDictTakesElementsOnly)
 {
-    tinyxml2::XMLDocument document;
-    ASSERT_EQ(document.Parse("<E a=\"1\" object_type=\"FADER\"><!--c-->text<F b=\"&amp;\"/></E>"),
-              tinyxml2::XML_SUCCESS);
-    const tinyxml2::XMLElement* const e = document.RootElement();
-    const tinyxml2::XMLNode* const comment = e->FirstChild();
-    const tinyxml2::XMLNode* const text = comment->NextSibling();
-    const tinyxml2::XMLNode* const f = text->NextSibling();
+    const XmlDocument document =
+        parse_xml("<E a=\"1\" object_type=\"FADER\"><!--c-->text<F b=\"&amp;\"/><?p x?></E>", "");
+    ASSERT_EQ(document.nodes.size(), 6u);
+    const XmlNode& e = document.nodes[1];
+    const XmlNode& comment = document.nodes[e.first_child];
+    const XmlNode& text = document.nodes[comment.next_sibling];
+    const XmlNode& f = document.nodes[text.next_sibling];
+    const XmlNode& instruction = document.nodes[f.next_sibling];
+    EXPECT_EQ(instruction.next_sibling, XmlNode::NONE);
 
-    EXPECT_EQ(element_to_dict(*e), (AttributeMap{{"object_type", "FADER"}, {"a", "1"}}));
-    EXPECT_EQ(element_to_dict(*f), (AttributeMap{{"object_type", "F"}, {"b", "&"}}));
-    EXPECT_FALSE(element_to_dict(*comment));
-    EXPECT_FALSE(element_to_dict(*text));
-    EXPECT_FALSE(element_to_dict(document));
+    EXPECT_EQ(element_to_dict(e), (AttributeMap{{"object_type", "FADER"}, {"a", "1"}}));
+    EXPECT_EQ(element_to_dict(f), (AttributeMap{{"object_type", "F"}, {"b", "&"}}));
+    for ( const XmlNode* other : {&comment, &text, &instruction, &document.nodes[0]} )
+        EXPECT_FALSE(element_to_dict(*other));
 }
 
 TEST(MapReader, LoadSeccionReportsTheLineOfABadEntry)
 {
-    tinyxml2::XMLDocument document;
-    ASSERT_EQ(document.Parse("<A>\n<FADERS><FADER note=\"7\"/>\n<FADER note=\"x\"/></FADERS></A>"),
-              tinyxml2::XML_SUCCESS);
+    const XmlDocument document =
+        parse_xml("<A>\n<FADERS><FADER note=\"7\"/>\n<FADER note=\"x\"/></FADERS></A>", "");
 
     // Any child element makes an entry, even one named like a section.
     StdoutCapture output;
@@ -372,6 +720,6 @@ TEST(MapReader, LoadSeccionReportsTheLineOfABadEntry)
     {
         EXPECT_EQ(e.path(), "");
         EXPECT_EQ(e.line(), 3);
-        EXPECT_EQ(std::string(e.what()), "line 3: 'note' is not an integer: 'x'");
+        EXPECT_EQ(std::string(e.what()), "line 3: the note value \"x\" is not a whole number");
     }
 }
