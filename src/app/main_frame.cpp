@@ -1,6 +1,7 @@
 #include "app/main_frame.h"
 
 #include "app/file_chooser.h"
+#include "app/text_conversion.h"
 #include "model/notify.h"
 
 #include <wx/grid.h>
@@ -39,7 +40,7 @@ public:
 
     void notify(const std::string& caption, const std::string& text) override
     {
-        wxMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption),
+        wxMessageBox(from_8bit(text), from_8bit(caption),
                      wxOK | wxICON_INFORMATION, m_parent);
     }
 

@@ -82,7 +82,9 @@ std::optional<wxString> choose_save_path(FileChooser& chooser, wxWindow* parent)
 wxString describe_load_problem(const wxString& path, const MapFileError& error)
 {
     wxString text = "Problem loading the file\n" + path + "\n";
-    if ( error.line() > 0 )
+    if ( error.line() > 0 && error.column() > 0 )
+        text += wxString::Format("line %d, column %d: ", error.line(), error.column());
+    else if ( error.line() > 0 )
         text += wxString::Format("line %d: ", error.line());
     return text + from_8bit(error.reason());
 }

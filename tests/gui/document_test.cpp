@@ -1,6 +1,7 @@
 #include "gui_test.h"
 
 #include "mapfile/map_writer.h"
+#include "model/notify.h"
 
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
@@ -59,40 +60,11 @@ ExpectMessageBox save_problem()
     return ExpectMessageBox("Problems", "Problem saving the file", wxICON_ERROR);
 }
 
-// Expects the box of a failed load: its fixed start, the path, the line when
-// there is one, and the reader's reason, which must contain `reason_part`.
-class ExpectLoadProblem : public wxExpectModalBase<wxMessageDialog, ExpectLoadProblem>
+ExpectMessageBox load_problem(const wxString& path, const wxString& where_and_what)
 {
-public:
-    ExpectLoadProblem(const wxString& start, const wxString& reason_part)
-        : m_start(start), m_reason_part(reason_part)
-    {
-    }
-
-protected:
-    int OnInvoked(wxMessageDialog* dialog) const override
-    {
-        EXPECT_EQ(dialog->GetCaption(), "Problems");
-        const long icons = wxICON_INFORMATION | wxICON_ERROR | wxICON_QUESTION | wxICON_WARNING;
-        EXPECT_EQ(dialog->GetMessageDialogStyle() & icons, wxICON_ERROR);
-        const wxString text = dialog->GetMessage();
-        EXPECT_TRUE(text.StartsWith(m_start)) << text.utf8_string();
-        const wxString reason = text.Mid(m_start.length());
-        EXPECT_FALSE(reason.empty());
-        EXPECT_NE(reason.Find(m_reason_part), wxNOT_FOUND) << text.utf8_string();
-        EXPECT_EQ(reason.Find('\n'), wxNOT_FOUND) << text.utf8_string();
-        return wxID_OK;
-    }
-
-    wxString GetDefaultDescription() const override
-    {
-        return "message box \"" + m_start + "...\"";
-    }
-
-private:
-    wxString m_start;
-    wxString m_reason_part;
-};
+    return ExpectMessageBox("Problems", "Problem loading the file\n" + path + "\n" + where_and_what,
+                            wxICON_ERROR);
+}
 
 // Runs `code`, which must show exactly `boxes`, in order.
 void with_boxes(const std::vector<ExpectMessageBox>& boxes, const std::function<void()>& code)
@@ -513,16 +485,20 @@ TEST_F(DocumentTest, FailedLoadIsToldAndChangesNothing)
     {
         const char* name;
         const char* text;  // nullptr: no such file
-        const char* line;  // how the box names the line, "" when it names none
-        const char* reason_part;
+        const char* where_and_what;
     } cases[] = {
         {"malformed",
          "<MIDIMAP>\n<BUTTONS>\n<BUTTON octave=\"1\" note=\"2\"></FADER>\n</BUTTONS>\n</MIDIMAP>\n",
-         "line 3: ", ""},
-        {"a note of 3.0",
-         "<MIDIMAP>\n<BUTTONS>\n<BUTTON octave=\"1\" note=\"3.0\"/>\n</BUTTONS>\n</MIDIMAP>\n",
-         "line 3: ", "3.0"},
-        {"missing", nullptr, "", "No such file"},
+         "line 3, column 31: mismatched tag"},
+        {"an invalid token before an entry that would raise a box",
+         "<MIDIMAP>\n<BUTTONS>\n<BUTTON action=\"NOPE\"/>\n<BUTTON action=\"a<b\"/>\n"
+         "</BUTTONS>\n</MIDIMAP>\n",
+         "line 4, column 18: not well-formed (invalid token)"},
+        {"a note of x",
+         "<MIDIMAP>\n<BUTTONS>\n<BUTTON octave=\"1\" note=\"2\"/>\n\n<BUTTON note=\"x\"/>\n"
+         "</BUTTONS>\n</MIDIMAP>\n",
+         "line 5: the note value \"x\" is not a whole number"},
+        {"missing", nullptr, "the file cannot be opened: No such file or directory"},
     };
 
     write("good.cvmidi", OLD_MAP);
@@ -541,9 +517,7 @@ TEST_F(DocumentTest, FailedLoadIsToldAndChangesNothing)
         if ( c.text )
             write(name, c.text);
 
-        wxTEST_DIALOG(load_from_menu(name),
-                      ExpectLoadProblem("Problem loading the file\n" + path(name) + "\n" + c.line,
-                                        c.reason_part));
+        wxTEST_DIALOG(load_from_menu(name), load_problem(path(name), c.where_and_what));
 
         EXPECT_EQ(frame->entries(), entries);
         EXPECT_EQ(frame->grid_rows(), rows);
@@ -552,4 +526,22 @@ TEST_F(DocumentTest, FailedLoadIsToldAndChangesNothing)
         EXPECT_TRUE(frame->over_write);
         EXPECT_EQ(frame->status_bar->GetStatusText(), path("good.cvmidi"));
     }
+}
+
+TEST_F(DocumentTest, RefusedActionBoxShowsNonAsciiText)
+{
+    const wxString refused =
+        wxString::FromUTF8("Error action not valid for object type'BUTTON_G\xC3\x96' 0");
+    const ExpectMessageBox box("Error seting value", refused, wxICON_INFORMATION);
+
+    // Read from a Latin-1 file, the action reaches the box decoded.
+    write("latin1.cvmidi", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+                           "<BUTTONS><BUTTON note=\"3\" action=\"BUTTON_G\xD6\"/></BUTTONS>\n");
+    wxTEST_DIALOG(load_from_menu("latin1.cvmidi"), box);
+    EXPECT_EQ(frame->status_bar->GetStatusText(), path("latin1.cvmidi"));
+
+    // Text that is not UTF-8 is shown as Latin-1 rather than as nothing.
+    wxTEST_DIALOG(notify_user("Error seting value",
+                              "Error action not valid for object type'BUTTON_G\xD6' 0"),
+                  box);
 }
