@@ -480,7 +480,11 @@ TEST(MapReader, UnreadableFileSaysWhyForAnOrdinaryUser)
     TemporaryFolder folder;
     const std::string path = folder.path("locked.cvmidi");
     write_plain_file(path, "<BUTTONS/>");
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    // The folder lets anyone in; only the file itself is closed.
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all
+                                                    | std::filesystem::perms::group_exec
+                                                    | std::filesystem::perms::others_exec);
+    std::filesystem::permissions(path, std::filesystem::perms::none);
 
     // Root reads anything, so the read runs in a child that has dropped to
     // nobody; it sends back the reason.
