@@ -653,6 +653,32 @@ TEST(MapReader, NestingOfAHundredThousandLevelsReadsInBoundedStack)
                                    + ": no element found");
 }
 
+TEST(MapReader, TextsOfSeveralMegabytesReadWhole)
+{
+    // Well past the pieces the parser is fed, so that tags straddle them.
+    std::vector<Entry> entries;
+    for ( int i = 0; i < 40000; ++i )
+        entries.push_back({MIDI_BUTTON, i % 4, i % 16, i, "BUTTON_GO1"});
+    const std::string text = create_xml(keys_of(entries));
+    ASSERT_GT(text.size(), 3u << 20);
+    EXPECT_EQ(entries_of(read_map_text(text, "large")), entries);
+
+    // A fault near the end is placed by counting lines over every piece.
+    std::string broken = text;
+    broken.insert(broken.rfind("<BUTTON "), "<");
+    try
+    {
+        read_map_text(broken, "large");
+        ADD_FAILURE() << "read";
+    }
+    catch ( const MapFileError& e )
+    {
+        EXPECT_EQ(e.line(), 5 + 40000);  // after the heading, root, INFO, HARDWARE, BUTTONS
+        EXPECT_EQ(e.column(), 4);
+        EXPECT_EQ(e.reason(), "not well-formed (invalid token)");
+    }
+}
+
 TEST(MapReader, EntityExpansionIsCutOffWithAClearReason)
 {
     // Ten levels of ten references: 10^10 copies of "lol" if expanded.
