@@ -712,6 +712,46 @@ TEST(MapReader, EntityExpansionIsCutOffWithAClearReason)
     }
 }
 
+TEST(MapReader, ExternalEntitiesAndSubsetsAreNeverLoaded)
+{
+    TemporaryFolder folder;
+    const std::string outside = folder.path("outside.xml");
+    write_plain_file(outside, "<BUTTON note=\"9\" action=\"BUTTON_GO9\"/>");
+    const std::string subset = folder.path("outside.dtd");
+    write_plain_file(subset, "<!ENTITY go \"BUTTON_GO2\">");
+
+    // Loaded, the entity would add a button and the subset would define &go;.
+    const std::string in_content =
+        "<!DOCTYPE MIDIMAP [<!ENTITY x SYSTEM \"file://" + outside + "\">]>\n"
+        "<MIDIMAP><BUTTONS><BUTTON note=\"1\" action=\"BUTTON_GO1\"/>&x;</BUTTONS></MIDIMAP>";
+    EXPECT_EQ(entries_of(read_map_text(in_content, "content")),
+              (std::vector<Entry>{{MIDI_BUTTON, MESSAGE_PRESS, 0, 1, "BUTTON_GO1"}}));
+
+    const std::string external_subset =
+        "<!DOCTYPE MIDIMAP SYSTEM \"file://" + subset + "\">\n"
+        "<MIDIMAP><BUTTONS><BUTTON note=\"1\" action=\"&go;\"/></BUTTONS></MIDIMAP>";
+    RecordingNotifier notifier;
+    EXPECT_EQ(entries_of(read_map_text(external_subset, "subset")),
+              (std::vector<Entry>{{MIDI_BUTTON, MESSAGE_PRESS, 0, 1, "BUTTON_DBO"}}));
+    // The undeclared reference stands for nothing, so the action is empty.
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    EXPECT_EQ(notifier.messages[0].text, "Error action not valid for object type'' 0");
+
+    const std::string in_value =
+        "<!DOCTYPE MIDIMAP [<!ENTITY x SYSTEM \"file://" + outside + "\">]>\n"
+        "<MIDIMAP><BUTTONS><BUTTON action=\"&x;\"/></BUTTONS></MIDIMAP>";
+    try
+    {
+        read_map_text(in_value, "value");
+        ADD_FAILURE() << "read";
+    }
+    catch ( const MapFileError& e )
+    {
+        EXPECT_EQ(e.reason(), "reference to external entity in attribute");
+        EXPECT_EQ(e.line(), 2);
+    }
+}
+
 TEST(MapReader, ElementToDictTakesElementsOnly)
 {
     const XmlDocument document =
