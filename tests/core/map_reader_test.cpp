@@ -268,6 +268,21 @@ Outcome read_capturing_stdout(const std::string& text)
     return outcome;
 }
 
+// The error of a text that must not read.
+MapFileError refusal_of(const std::string& text)
+{
+    try
+    {
+        const MidiKeyList midi_keys = read_map_text(text, "refused");
+        ADD_FAILURE() << "read " << midi_keys.size() << " entries";
+    }
+    catch ( const MapFileError& e )
+    {
+        return e;
+    }
+    return MapFileError("refused", 0, 0, "(read)");
+}
+
 } // namespace
 
 TEST(MapReader, ReadsWhatIsWellFormedAndRefusesTheRest)
@@ -666,17 +681,10 @@ TEST(MapReader, TextsOfSeveralMegabytesReadWhole)
     // A fault near the end is placed by counting lines over every piece.
     std::string broken = text;
     broken.insert(broken.rfind("<BUTTON "), "<");
-    try
-    {
-        read_map_text(broken, "large");
-        ADD_FAILURE() << "read";
-    }
-    catch ( const MapFileError& e )
-    {
-        EXPECT_EQ(e.line(), 5 + 40000);  // after the heading, root, INFO, HARDWARE, BUTTONS
-        EXPECT_EQ(e.column(), 4);
-        EXPECT_EQ(e.reason(), "not well-formed (invalid token)");
-    }
+    const MapFileError e = refusal_of(broken);
+    EXPECT_EQ(e.line(), 5 + 40000);  // after the heading, root, INFO, HARDWARE, BUTTONS
+    EXPECT_EQ(e.column(), 4);
+    EXPECT_EQ(e.reason(), "not well-formed (invalid token)");
 }
 
 TEST(MapReader, EntityExpansionIsCutOffWithAClearReason)
@@ -697,17 +705,10 @@ TEST(MapReader, EntityExpansionIsCutOffWithAClearReason)
     for ( const std::string& attack : {in_text, in_value} )
     {
         RecordingNotifier notifier;
-        try
-        {
-            read_map_text(attack, "laughs");
-            ADD_FAILURE() << "read";
-        }
-        catch ( const MapFileError& e )
-        {
-            EXPECT_EQ(e.reason(),
-                      "limit on input amplification factor (from DTD and entities) breached");
-            EXPECT_EQ(e.line(), 15);
-        }
+        const MapFileError e = refusal_of(attack);
+        EXPECT_EQ(e.reason(),
+                  "limit on input amplification factor (from DTD and entities) breached");
+        EXPECT_EQ(e.line(), 15);
         EXPECT_TRUE(notifier.messages.empty());
     }
 }
@@ -740,16 +741,9 @@ TEST(MapReader, ExternalEntitiesAndSubsetsAreNeverLoaded)
     const std::string in_value =
         "<!DOCTYPE MIDIMAP [<!ENTITY x SYSTEM \"file://" + outside + "\">]>\n"
         "<MIDIMAP><BUTTONS><BUTTON action=\"&x;\"/></BUTTONS></MIDIMAP>";
-    try
-    {
-        read_map_text(in_value, "value");
-        ADD_FAILURE() << "read";
-    }
-    catch ( const MapFileError& e )
-    {
-        EXPECT_EQ(e.reason(), "reference to external entity in attribute");
-        EXPECT_EQ(e.line(), 2);
-    }
+    const MapFileError e = refusal_of(in_value);
+    EXPECT_EQ(e.reason(), "reference to external entity in attribute");
+    EXPECT_EQ(e.line(), 2);
 }
 
 TEST(MapReader, ElementToDictTakesElementsOnly)
