@@ -1,6 +1,7 @@
 #include "mapfile/map_reader.h"
 #include "mapfile/map_writer.h"
 #include "mapfile/safe_file.h"
+#include "support/child_process.h"
 #include "support/recording_notifier.h"
 #include "support/temporary_folder.h"
 
@@ -12,9 +13,7 @@
 #include <optional>
 #include <ostream>
 
-#include <grp.h>
 #include <pthread.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -503,44 +502,23 @@ TEST(MapReader, UnreadableFileSaysWhyForAnOrdinaryUser)
 
     // Root reads anything, so the read runs in a child that has dropped to
     // nobody; it sends back the reason.
-    int channel[2];
-    ASSERT_EQ(::pipe(channel), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if ( child == 0 )
-    {
-        ::close(channel[0]);
-        std::string reason = "read";
-        if ( ::getuid() == 0
-             && (::setresgid(65534, 65534, 65534) != 0 || ::setgroups(0, nullptr) != 0
-                 || ::setresuid(65534, 65534, 65534) != 0) )
+    std::optional<Account> nobody;
+    if ( ::geteuid() == 0 )
+        nobody = Account{65534, 65534};
+    const ChildResult result = run_in_child(nobody, [&](std::string& reason) {
+        reason = "read";
+        try
         {
-            reason = "cannot drop to nobody";
+            read_map_file(path);
         }
-        else
+        catch ( const MapFileError& e )
         {
-            try
-            {
-                read_map_file(path);
-            }
-            catch ( const MapFileError& e )
-            {
-                reason = e.reason();
-            }
+            reason = e.reason();
         }
-        const ssize_t written = ::write(channel[1], reason.data(), reason.size());
-        ::_exit(written == static_cast<ssize_t>(reason.size()) ? 0 : 1);
-    }
-    ::close(channel[1]);
-    std::string reason;
-    char buffer[256];
-    ssize_t got;
-    while ( (got = ::read(channel[0], buffer, sizeof buffer)) > 0 )
-        reason.append(buffer, static_cast<std::size_t>(got));
-    ::close(channel[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return 0;
+    });
+    EXPECT_EQ(result.status, 0) << result.message;
+    const std::string& reason = result.message;
     EXPECT_EQ(reason, "the file cannot be opened: Permission denied");
 }
 

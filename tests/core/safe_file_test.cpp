@@ -1,4 +1,5 @@
 #include "mapfile/safe_file.h"
+#include "support/child_process.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +7,6 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,10 +17,8 @@
 #include <tuple>
 #include <vector>
 
-#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -279,12 +277,6 @@ enum class Person
     Root,
 };
 
-struct Account
-{
-    uid_t uid;
-    gid_t gid;
-};
-
 bool running_as_root()
 {
     return ::geteuid() == 0;
@@ -463,69 +455,33 @@ struct Outcome
 Outcome save_as(const SaveConditions& conditions, const std::string& path,
                 const std::string& text)
 {
-    int channel[2];
-    if ( ::pipe(channel) != 0 )
-        throw std::system_error(errno, std::generic_category(), "pipe");
+    const Account account = account_of(conditions.saver);
+    std::optional<Account> other_user;
+    if ( running_as_root() && account.uid != 0 )
+        other_user = account;
 
-    const pid_t child = ::fork();
-    if ( child < 0 )
-        throw std::system_error(errno, std::generic_category(), "fork");
-    if ( child == 0 )
-    {
-        ::close(channel[0]);
-        int error = 0;
-        std::string message;
-        const Account account = account_of(conditions.saver);
-        if ( running_as_root() && account.uid != 0 &&
-             (::setgroups(0, nullptr) != 0 ||
-              ::setresgid(account.gid, account.gid, account.gid) != 0 ||
-              ::setresuid(account.uid, account.uid, account.uid) != 0) )
+    const ChildResult result = run_in_child(other_user, [&](std::string& message) {
+        ::umask(conditions.umask);
+        if ( conditions.disk_full )
         {
-            error = 254;
-            message = std::string("cannot become the user: ") + std::strerror(errno);
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
         }
-        else
+        try
         {
-            ::umask(conditions.umask);
-            if ( conditions.disk_full )
-            {
-                std::signal(SIGXFSZ, SIG_IGN);
-                const rlimit limit{4096, 4096};
-                ::setrlimit(RLIMIT_FSIZE, &limit);
-            }
-            try
-            {
-                write_file_safely(path, text);
-            }
-            catch ( const std::system_error& e )
-            {
-                error = e.code().value();
-                message = e.what();
-            }
-            catch ( const std::exception& e )
-            {
-                error = 255;
-                message = e.what();
-            }
+            write_file_safely(path, text);
         }
-        // Short enough to go through the pipe in one piece.
-        [[maybe_unused]] const ssize_t sent = ::write(channel[1], message.data(), message.size());
-        ::_exit(error);
-    }
-
-    ::close(channel[1]);
-    std::string message;
-    char buffer[512];
-    ssize_t got;
-    while ( (got = ::read(channel[0], buffer, sizeof buffer)) > 0 )
-        message.append(buffer, static_cast<std::size_t>(got));
-    ::close(channel[0]);
-
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if ( !WIFEXITED(status) )
-        return {-1, "the saving process died; " + message};
-    return {WEXITSTATUS(status), message};
+        catch ( const std::system_error& e )
+        {
+            message = e.what();
+            return e.code().value();
+        }
+        return 0;
+    });
+    if ( result.status < 0 )
+        return {-1, "the saving process died; " + result.message};
+    return {result.status, result.message};
 }
 
 } // namespace

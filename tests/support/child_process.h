@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <sys/types.h>
+
+// A user and group to run as.
+struct Account
+{
+    uid_t uid;
+    gid_t gid;
+};
+
+// What a child process reported: its exit status (-1 when it did not exit
+// normally) and the text it sent back.
+struct ChildResult
+{
+    int status;
+    std::string message;
+};
+
+// Runs `work` in a forked child, as `account` when one is given (which needs
+// root), so that neither the identity nor anything else `work` changes
+// (umask, limits) reaches this process. `work` returns the child's exit
+// status and may fill in the message; a failure to take on the account exits
+// with 254 and says why.
+ChildResult run_in_child(const std::optional<Account>& account,
+                         const std::function<int(std::string& message)>& work);
