@@ -51,17 +51,17 @@ play $pads 91 28 7f 91 28 00
 play $pads b0 40 7f b0 40 00
 play $pads b0 07 0a b0 07 0b b0 07 0c
 play $pads b0 08 30 b0 08 31
-choose_action 2           # FADER_PLAYBACK_2 for the fader on controller 8
+choose_action playback_2  # for the fader on controller 8
 play $pads b0 07 0d b0 07 0e
-choose_action 1           # FADER_PLAYBACK_1
+choose_action playback_1
 play $pads 90 25 7f 80 25 00
-choose_action 62          # BUTTON_GO2
+choose_action go2
 play $pads 90 24 7f 80 24 00
-choose_action 61          # BUTTON_GO1
+choose_action go1
 shot main-window "$window"
 
 open_action_chooser
-pick_action 61
+pick_action go1
 shot action-chooser "$(xdotool getactivewindow)"
 xdotool key Escape
 wait_for "the action chooser to close" active_window_is "$window"

@@ -151,24 +151,19 @@ open_action_chooser()
     wait_for "the action chooser" active_window_is_not "$window"
 }
 
-# pick_action ROW: chooses row ROW (0 = first) of the open action chooser.
+# pick_action TEXT: highlights the first action of the open chooser whose
+# name, without "BUTTON_" or "FADER_", begins with TEXT, by typing it.
 pick_action()
 {
-    # The list has the focus and no row chosen: Home chooses the first.
-    xdotool key Home
-    if [ "$1" -gt 0 ]; then
-        # shellcheck disable=SC2046
-        xdotool key --delay 5 $(yes Down | head -n "$1")
-    fi
+    xdotool type --delay 20 "$1"
 }
 
-# choose_action ROW: "SetAction", row ROW, "Ok".
+# choose_action TEXT: "SetAction", the action found by TEXT, Enter.
 choose_action()
 {
     open_action_chooser
     pick_action "$1"
-    # Past the spacer panel to "Ok".
-    xdotool key Tab Tab space
+    xdotool key Return
     wait_for "the action chooser to close" active_window_is "$window"
 }
 

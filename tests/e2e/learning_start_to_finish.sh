@@ -38,8 +38,7 @@ play $pads b0 40 7f b0 40 00
 # the selected entry.
 play $pads b2 07 0a b2 07 0b b2 07 0c
 
-# "FADER_PLAYBACK_2", the third fader action.
-choose_action 2
+choose_action playback_2
 save_as show
 close_program
 
