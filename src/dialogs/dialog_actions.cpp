@@ -10,22 +10,16 @@
 namespace
 {
 
-const std::vector<std::string> NO_ACTIONS;
-
-const std::vector<std::string>* actions_of(int kind)
+// The catalogue list the chooser offers for a kind; empty for the others.
+const std::vector<std::string>& actions_of(int kind)
 {
+    static const std::vector<std::string> none;
     switch ( kind )
     {
-        case MIDI_BUTTON: return &BUTTON_ACTIONS;
-        case MIDI_FADER: return &FADER_ACTIONS;
+        case MIDI_BUTTON: return BUTTON_ACTIONS;
+        case MIDI_FADER: return FADER_ACTIONS;
     }
-    return nullptr;
-}
-
-const std::vector<std::string>& list_of(int kind)
-{
-    const std::vector<std::string>* const names = actions_of(kind);
-    return names ? *names : NO_ACTIONS;
+    return none;
 }
 
 // Only the characters of action names start or extend a search; other keys
@@ -45,35 +39,29 @@ DialogActions::DialogActions(wxWindow* parent, int kind, const std::string& curr
     : dialog_actions(parent),
       action(current_action),
       object_type(kind),
-      finder(list_of(kind))
+      finder(actions_of(kind))
 {
-}
-
-const std::vector<std::string>* DialogActions::actions() const
-{
-    return actions_of(object_type);
 }
 
 bool DialogActions::choose_row(int row)
 {
-    const std::vector<std::string>* const names = actions();
-    if ( !names || row < 0 || row >= static_cast<int>(names->size()) )
+    const std::vector<std::string>& names = actions_of(object_type);
+    if ( row < 0 || row >= static_cast<int>(names.size()) )
         return false;
     selected_row = row;
-    action = (*names)[row];
+    action = names[row];
     return true;
 }
 
 void DialogActions::OnInitDialog(wxInitDialogEvent& event)
 {
-    if ( const std::vector<std::string>* const names = actions() )
-    {
-        wxArrayString items;
-        items.reserve(names->size());
-        for ( const std::string& name : *names )
-            items.push_back(wxString::FromUTF8(name));
-        listbox_actions->Set(items);
-    }
+    // A kind with no list of its own (an encoder) is offered nothing.
+    const std::vector<std::string>& names = actions_of(object_type);
+    wxArrayString items;
+    items.reserve(names.size());
+    for ( const std::string& name : names )
+        items.push_back(wxString::FromUTF8(name));
+    listbox_actions->Set(items);
     event.Skip();
 }
 

@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 // The action chooser: lists the catalogue of one object kind and remembers
 // the name chosen last. Typing letters and digits finds a name.
@@ -30,8 +29,6 @@ protected:
     void OnListBoxActionsChar(wxKeyEvent& event) override;
 
 private:
-    // The catalogue list of the kind, or nullptr for a kind offered nothing.
-    const std::vector<std::string>* actions() const;
     // Makes the name at `row` the choice; false for a row outside the list.
     bool choose_row(int row);
 
