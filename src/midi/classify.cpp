@@ -12,6 +12,11 @@ bool is_change_message(int message)
     return message == MIDI_CONTROL_CHANGE;
 }
 
+bool is_real_time_status(int status)
+{
+    return status >= 0xF8 && status <= 0xFF;
+}
+
 bool is_press_value(int value)
 {
     return value == 0 || value == 127;
@@ -68,6 +73,11 @@ Classification classify_pair(int message, int channel, int note, int value,
 
 Classification classify_event(const MidiEvent& event, PreviousMidiKey& previous)
 {
+    // Clock, start/stop, active sensing and reset may arrive anywhere, even
+    // between a control's two messages, and say nothing about the control.
+    if (is_real_time_status(event.status))
+        return Classification();
+
     const int message = event.status / 16;
     const int channel = event.status % 16;
     const int note = event.data1;

@@ -13,6 +13,7 @@ constexpr int MIDI_CONTROL_CHANGE = 11;
 bool is_press_message(int message);   // note-off or note-on
 bool is_change_message(int message);  // control change
 bool is_press_value(int value);       // 0 or 127
+bool is_real_time_status(int status); // 0xF8 to 0xFF: clock, active sensing, ...
 
 // message, channel, note and value of the previous event
 using PreviousMidiKey = std::array<int, 4>;
@@ -33,6 +34,7 @@ struct Classification
 };
 
 // Classifies one event against the previous one and then remembers it.
+// System real-time events are neither classified nor remembered.
 Classification classify_event(const MidiEvent& event, PreviousMidiKey& previous);
 
 // "[[status, data1, data2, data3], timestamp]"

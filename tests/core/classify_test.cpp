@@ -11,7 +11,13 @@ namespace
 {
 
 constexpr int PITCH_BEND = 0xE0;
+constexpr int SYSEX = 0xF0;
+constexpr int SONG_POSITION = 0xF2;
 constexpr int TIMING_CLOCK = 0xF8;
+constexpr int START = 0xFA;
+constexpr int STOP = 0xFC;
+constexpr int ACTIVE_SENSING = 0xFE;
+constexpr int RESET = 0xFF;
 
 // "-" for nothing, "press 0/36" for a key use, "not processable".
 std::string outcome_text(const Classification& result)
@@ -105,8 +111,11 @@ TEST(Classification, EventSequences)
         {"pitch bend 64 then 65",
          {midi_event(PITCH_BEND, 0, 64), midi_event(PITCH_BEND, 0, 65)},
          {"-", "fader 0/0"}},
-        {"timing clock breaks the pair",
-         {note_on(0, 36, 127), midi_event(TIMING_CLOCK, 0, 0), note_off(0, 36, 0)},
+        {"system common message breaks the pair",
+         {note_on(0, 36, 127), midi_event(SONG_POSITION, 0, 0), note_off(0, 36, 0)},
+         {"-", "-", "-"}},
+        {"SysEx breaks the pair",
+         {control_change(0, 7, 10), midi_event(SYSEX, 0x7E, 0x7F), control_change(0, 7, 11)},
          {"-", "-", "-"}},
         {"two controls alternating",
          {note_on(0, 36, 127), control_change(0, 7, 10), note_off(0, 36, 0),
@@ -144,6 +153,51 @@ TEST(Classification, EventSequences)
             outcomes.push_back(outcome_text(classify_event(event, previous)));
         EXPECT_EQ(outcomes, test.expected);
     }
+}
+
+// Real-time messages slipped between a control's events: the outcomes are
+// those of the control's events alone, and the real-time ones give nothing.
+TEST(Classification, RealTimeMessagesAreTransparent)
+{
+    const std::vector<ClassifyCase> controls = {
+        {"press", {note_on(0, 36, 127), note_off(0, 36, 0)}, {"-", "press 0/36"}},
+        {"value button", {note_on(1, 40, 127), note_on(1, 40, 0)}, {"-", "value 1/40"}},
+        {"change button", {control_change(2, 64, 127), control_change(2, 64, 0)},
+         {"-", "change 2/64"}},
+        {"fader", sweep(3, 7, 10, 13), first_then(4, "fader 3/7")},
+    };
+    const std::vector<int> real_time = {TIMING_CLOCK, ACTIVE_SENSING, START, STOP, RESET};
+
+    for (const ClassifyCase& control : controls)
+    {
+        for (const int status : real_time)
+        {
+            SCOPED_TRACE(control.name + " with status " + std::to_string(status));
+            PreviousMidiKey previous = {0, 0, 0, 0};
+            // One before the first event, as a clock that is already running.
+            EXPECT_EQ(outcome_text(classify_event(midi_event(status, 0, 0), previous)), "-");
+            EXPECT_EQ(previous, (PreviousMidiKey{0, 0, 0, 0}));
+
+            std::vector<std::string> outcomes;
+            for (const MidiEvent& event : control.events)
+            {
+                outcomes.push_back(outcome_text(classify_event(event, previous)));
+                const PreviousMidiKey remembered = previous;
+                EXPECT_EQ(outcome_text(classify_event(midi_event(status, 0, 0), previous)), "-");
+                EXPECT_EQ(previous, remembered);
+            }
+            EXPECT_EQ(outcomes, control.expected);
+        }
+    }
+}
+
+TEST(Classification, LongClockRunInsideAPress)
+{
+    PreviousMidiKey previous = {0, 0, 0, 0};
+    EXPECT_EQ(outcome_text(classify_event(note_on(4, 50, 127), previous)), "-");
+    for (int tick = 0; tick < 500; ++tick)
+        ASSERT_EQ(outcome_text(classify_event(midi_event(TIMING_CLOCK, 0, 0), previous)), "-");
+    EXPECT_EQ(outcome_text(classify_event(note_off(4, 50, 0), previous)), "press 4/50");
 }
 
 TEST(Classification, RemembersMessageChannelNoteAndValue)

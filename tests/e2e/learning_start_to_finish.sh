@@ -28,8 +28,9 @@ start_program "$program" "$fake"
 
 # A press on the loop-back port would add 0/48 if that port were open.
 play $loop_back 90 30 7f 80 30 00
-# Note-on then note-off: press.
-play $pads 90 24 7f 80 24 00
+# Note-on, a timing clock, then note-off: still a press, as a controller
+# with a running clock sends it.
+play $pads 90 24 7f f8 00 00 80 24 00
 # Note-on 127 then note-on 0: value.
 play $pads 91 28 7f 91 28 00
 # Control change 127 then 0: change.
@@ -49,7 +50,7 @@ initialize
 terminate
 initialize
 open $pads
-read $pads 2
+read $pads 3
 read $pads 2
 read $pads 2
 read $pads 3

@@ -10,7 +10,7 @@ const wxColour WHITE(255, 255, 255);
 const wxColour LIGHT_BLUE(224, 224, 255);
 
 constexpr int PITCH_BEND = 0xE0;
-constexpr int TIMING_CLOCK = 0xF8;
+constexpr int SONG_SELECT = 0xF3;
 
 std::vector<MidiEvent> press(int channel, int note)
 {
@@ -170,7 +170,7 @@ TEST_F(LearningTest, FaderFromAFileKeepsItsEntry)
     expect_selected(1);
 
     // A button pair on its channel and note selects the loaded entry.
-    play({midi_event(TIMING_CLOCK, 0, 0)});
+    play({midi_event(SONG_SELECT, 0, 0)});
     play(press(2, 40));
     EXPECT_EQ(frame->entries().size(), 3u);
     EXPECT_EQ(loaded->midi_message, MESSAGE_PRESS);
