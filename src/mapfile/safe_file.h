@@ -7,18 +7,30 @@
 // create-or-truncate would save, and keeps what such a write keeps:
 //
 // - An existing file that the effective user may not write is refused.
-// - A regular file with a single name, whose owner and group the new file
-//   can be given, is replaced by a flushed temporary file in the same folder
-//   with the same mode, owner and group, renamed over it.
-// - Otherwise (a second hard link, an owner that cannot be kept, extended
-//   attributes such as an access control list, a folder that takes no new
-//   file) the file is rewritten in place; its old text is kept in memory
-//   and written back when writing the new text fails. A file that needs this
-//   but whose old text cannot be read (a write-only file) is refused with
-//   EACCES rather than risked.
+// - One save of the maps of a folder runs at a time; a save that cannot have
+//   its turn within a short while fails with EWOULDBLOCK.
+// - A regular file with a single name, whose owner, group and extended
+//   attributes (an access control list, a security label) the new file can
+//   be given, is replaced by a flushed temporary file in the same folder
+//   with the same mode, owner, group and attributes, renamed over it.
+// - Otherwise (a second hard link, an owner or an attribute that cannot be
+//   kept, a folder that takes no new file) the file is rewritten in place.
+//   Its old text is first written to a flushed backup, `path~` or, when the
+//   folder takes no new file, a file under $XDG_STATE_HOME/tonvik, and the
+//   backup is removed once the new text is in. The old text is written back
+//   when writing the new text fails. A save whose backup cannot be written,
+//   or whose file cannot be read (a write-only file), is refused.
 // - A symbolic link is followed and stays a link; a new file gets the mode
 //   of a plain create.
+// - A temporary file or a backup left by an interrupted save is removed by
+//   the next save of the same file.
 //
 // Throws std::system_error when the text could not be saved; the file system
-// is then as it was and no temporary file remains.
+// is then as it was and no temporary file remains. A check that fails for
+// any other reason than a missing file or a file system without extended
+// attributes fails the save.
 void write_file_safely(const std::string& path, const std::string& text);
+
+// The backup of the file at `path` that an interrupted save left, holding the
+// text from before that save, or the empty text when there is none.
+std::string find_backup(const std::string& path);

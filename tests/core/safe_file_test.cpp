@@ -306,12 +306,13 @@ struct Item
     ino_t inode;
     nlink_t links;
     std::string content;  // a file's text or a link's target
+    std::map<std::string, std::string> attributes;  // extended ones, of files
 
     bool operator==(const Item& other) const
     {
-        return std::tie(kind, mode, uid, gid, inode, links, content) ==
+        return std::tie(kind, mode, uid, gid, inode, links, content, attributes) ==
                std::tie(other.kind, other.mode, other.uid, other.gid, other.inode, other.links,
-                        other.content);
+                        other.content, other.attributes);
     }
 };
 
@@ -320,6 +321,27 @@ void PrintTo(const Item& item, std::ostream* out)
     *out << item.kind << " " << std::oct << item.mode << std::dec << " " << item.uid << ":"
          << item.gid << " inode " << item.inode << " links " << item.links << " \""
          << item.content.substr(0, 40) << (item.content.size() > 40 ? "...\"" : "\"");
+    for ( const auto& [name, value] : item.attributes )
+        *out << " " << name << "=" << value.size() << " bytes";
+}
+
+std::map<std::string, std::string> extended_attributes(const std::string& path)
+{
+    std::map<std::string, std::string> attributes;
+    std::string names(65536, '\0');
+    const ssize_t length = ::listxattr(path.c_str(), names.data(), names.size());
+    if ( length < 0 )
+        return attributes;
+    names.resize(static_cast<std::size_t>(length));
+    for ( std::size_t start = 0; start < names.size(); start = names.find('\0', start) + 1 )
+    {
+        const std::string name = names.c_str() + start;
+        std::string value(65536, '\0');
+        const ssize_t size = ::getxattr(path.c_str(), name.c_str(), value.data(), value.size());
+        value.resize(size < 0 ? 0 : static_cast<std::size_t>(size));
+        attributes[name] = value;
+    }
+    return attributes;
 }
 
 std::map<std::string, Item> inventory(const std::string& folder)
@@ -331,7 +353,7 @@ std::map<std::string, Item> inventory(const std::string& folder)
         if ( ::lstat(entry.path().c_str(), &info) != 0 )
             throw std::system_error(errno, std::generic_category(), entry.path().string());
         Item item{'d', info.st_mode & 07777u, info.st_uid, info.st_gid, info.st_ino,
-                  info.st_nlink, ""};
+                  info.st_nlink, "", {}};
         if ( S_ISLNK(info.st_mode) )
         {
             item.kind = 'l';
@@ -347,6 +369,7 @@ std::map<std::string, Item> inventory(const std::string& folder)
             item.content = read_file(entry.path());
             if ( closed )
                 ::chmod(entry.path().c_str(), item.mode);
+            item.attributes = extended_attributes(entry.path());
         }
         items[entry.path().lexically_relative(folder).string()] = item;
     }
@@ -378,9 +401,14 @@ public:
         m_path = m_root.path("home");
         fs::create_directory(m_path);
         give(m_path, Person::User, 0755);
+        fs::create_directory(state());
+        give(state(), Person::User, 0755);
     }
 
     const std::string& path() const { return m_path; }
+    // The user's $XDG_STATE_HOME, beside the home so that closing the home
+    // leaves it open.
+    std::string state() const { return m_root.path("state"); }
     std::string path(const std::string& name) const { return m_path + "/" + name; }
 
     void file(const std::string& name, Person owner, mode_t mode,
@@ -415,6 +443,7 @@ public:
     }
 
     void close(mode_t mode) const { check(::chmod(m_path.c_str(), mode), "chmod"); }
+    void close_state() const { check(::chmod(state().c_str(), 0555), "chmod"); }
 
 private:
     static void check(int result, const char* call)
@@ -452,7 +481,7 @@ struct Outcome
 
 // Saves in a child process that takes on the saver's identity, umask and file
 // size limit, so that none of them reaches this process.
-Outcome save_as(const SaveConditions& conditions, const std::string& path,
+Outcome save_as(const SaveConditions& conditions, const Home& home, const std::string& path,
                 const std::string& text)
 {
     const Account account = account_of(conditions.saver);
@@ -462,6 +491,7 @@ Outcome save_as(const SaveConditions& conditions, const std::string& path,
 
     const ChildResult result = run_in_child(other_user, [&](std::string& message) {
         ::umask(conditions.umask);
+        ::setenv("XDG_STATE_HOME", home.state().c_str(), 1);
         if ( conditions.disk_full )
         {
             std::signal(SIGXFSZ, SIG_IGN);
@@ -548,7 +578,23 @@ TEST(SafeFile, SavesWhatAPlainWriteWouldAndKeepsOwnersLinksAndModes)
              home.file("map.cvmidi", Person::User, 0644);
              home.attribute("map.cvmidi", "kept");
          },
-         "map.cvmidi", "map.cvmidi", {}, Result::InPlace},
+         "map.cvmidi", "map.cvmidi", {}, Result::Renamed},
+        {"a map in a read-only folder whose backup cannot be written",
+         [](const Home& home)
+         {
+             home.file("map.cvmidi", Person::User, 0644);
+             home.close(0555);
+             home.close_state();
+         },
+         "map.cvmidi", "map.cvmidi", {}, Result::Unchanged, EACCES},
+        {"a map with a second hard link whose backup's name is a folder's",
+         [](const Home& home)
+         {
+             home.file("map.cvmidi", Person::User, 0644);
+             home.hard_link("map.cvmidi", "backup.cvmidi");
+             home.folder("map.cvmidi~", Person::User, 0755);
+         },
+         "map.cvmidi", "map.cvmidi", {}, Result::Unchanged, EISDIR},
         {"a chain of symbolic links",
          [](const Home& home)
          {
@@ -614,7 +660,7 @@ TEST(SafeFile, SavesWhatAPlainWriteWouldAndKeepsOwnersLinksAndModes)
             }
             const std::map<std::string, Item> before = inventory(home.path());
 
-            const Outcome outcome = save_as(c.conditions, home.path(c.saved), text);
+            const Outcome outcome = save_as(c.conditions, home, home.path(c.saved), text);
 
             const std::map<std::string, Item> after = inventory(home.path());
             std::map<std::string, Item> expected = before;
@@ -644,12 +690,15 @@ TEST(SafeFile, SavesWhatAPlainWriteWouldAndKeepsOwnersLinksAndModes)
                     ASSERT_EQ(after.count(c.reaches), 1u);
                     const Account user = account_of(c.conditions.saver);
                     expected[c.reaches] = {'f', c.created_mode, user.uid, user.gid,
-                                           after.at(c.reaches).inode, 1, text};
+                                           after.at(c.reaches).inode, 1, text, {}};
                     break;
                 }
             }
             // Names, owners, groups, modes, links and texts of all in the folder.
             EXPECT_EQ(after, expected);
+            // No backup outlasts the save.
+            for ( const auto& [name, item] : inventory(home.state()) )
+                EXPECT_NE(item.kind, 'f') << name;
         }();
     }
 
