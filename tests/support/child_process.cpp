@@ -9,18 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace
-{
-
-// Groups first: once the user id is dropped there is no right left to change them.
-bool become(const Account& account)
+bool take_on(const Account& account)
 {
     return ::setgroups(0, nullptr) == 0
         && ::setresgid(account.gid, account.gid, account.gid) == 0
         && ::setresuid(account.uid, account.uid, account.uid) == 0;
 }
-
-} // namespace
 
 ChildResult run_in_child(const std::optional<Account>& account,
                          const std::function<int(std::string& message)>& work)
@@ -37,7 +31,7 @@ ChildResult run_in_child(const std::optional<Account>& account,
         ::close(channel[0]);
         std::string message;
         int status = 0;
-        if ( account && !become(*account) )
+        if ( account && !take_on(*account) )
         {
             status = 254;
             message = std::string("cannot become the user: ") + std::strerror(errno);

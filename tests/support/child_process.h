@@ -13,6 +13,11 @@ struct Account
     gid_t gid;
 };
 
+// Takes on `account` for good: groups first, since once the user id is
+// dropped there is no right left to change them. Needs root; false, with
+// errno set, when a step fails.
+bool take_on(const Account& account);
+
 // What a child process reported: its exit status (-1 when it did not exit
 // normally) and the text it sent back.
 struct ChildResult
