@@ -1,0 +1,658 @@
+// A save cut off at any of its system calls, or with any one of them failing,
+// must never cost the map. Each case saves once under strace to learn the
+// save's calls, then once per call with the saving process killed at it, and
+// once per call with it failing with EIO, each time on a fresh copy of the
+// case's files.
+
+#include "mapfile/safe_file.h"
+#include "support/child_process.h"
+#include "support/inventory.h"
+#include "support/temporary_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <tuple>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+using Inventory = std::map<std::string, Item>;
+
+bool running_as_root()
+{
+    return ::geteuid() == 0;
+}
+
+// Who saves: nobody when the tests run as root, else whoever runs them.
+Account saver()
+{
+    return running_as_root() ? Account{65534, 65534} : Account{::geteuid(), ::getegid()};
+}
+
+void check(int result, const std::string& what)
+{
+    if ( result != 0 )
+        throw std::system_error(errno, std::generic_category(), what);
+}
+
+void write_plain_file(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+struct Finished
+{
+    int status;          // as waitpid gives it
+    std::string output;  // what it wrote to standard output
+};
+
+// Runs a program with the saver's $XDG_STATE_HOME and waits for it.
+Finished run(const std::vector<std::string>& arguments, const std::string& state_home)
+{
+    int channel[2];
+    check(::pipe(channel), "pipe");
+    const pid_t child = ::fork();
+    if ( child < 0 )
+        throw std::system_error(errno, std::generic_category(), "fork");
+    if ( child == 0 )
+    {
+        ::dup2(channel[1], STDOUT_FILENO);
+        ::close(channel[0]);
+        ::close(channel[1]);
+        ::setenv("XDG_STATE_HOME", state_home.c_str(), 1);
+        // LeakSanitizer cannot look at a process that strace traces.
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        std::vector<char*> argv;
+        for ( const std::string& argument : arguments )
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(channel[1]);
+    Finished finished{0, ""};
+    char buffer[512];
+    ssize_t got;
+    while ( (got = ::read(channel[0], buffer, sizeof buffer)) > 0 )
+        finished.output.append(buffer, static_cast<std::size_t>(got));
+    ::close(channel[0]);
+    check(::waitpid(child, &finished.status, 0) == child ? 0 : -1, "waitpid");
+    return finished;
+}
+
+bool exited_with(const Finished& finished, int code)
+{
+    return WIFEXITED(finished.status) && WEXITSTATUS(finished.status) == code;
+}
+
+// A home of the saver's and their $XDG_STATE_HOME beside it, below a folder
+// that only lets them through.
+class Scene
+{
+public:
+    Scene()
+    {
+        fs::permissions(m_root.path(), fs::perms::owner_all | fs::perms::group_exec |
+                                           fs::perms::others_exec);
+        fs::create_directory(home());
+        give(home());
+        fs::create_directory(state());
+        give(state());
+    }
+
+    ~Scene()
+    {
+        // So that an ordinary user can remove what they closed.
+        for ( const std::string& folder : m_closed )
+            ::chmod(folder.c_str(), 0755);
+    }
+
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    std::string root() const { return m_root.path(); }
+    std::string home() const { return m_root.path("home"); }
+    std::string home(const std::string& name) const { return home() + "/" + name; }
+    std::string state() const { return m_root.path("state"); }
+
+    void folder(const std::string& name) const
+    {
+        fs::create_directory(home(name));
+        give(home(name));
+    }
+
+    void map(const std::string& name, const std::string& text) const
+    {
+        write_plain_file(home(name), text);
+        give(home(name));
+        check(::chmod(home(name).c_str(), 0644), "chmod");
+    }
+
+    void hard_link(const std::string& existing, const std::string& name) const
+    {
+        fs::create_hard_link(home(existing), home(name));
+    }
+
+    void symbolic_link(const std::string& target, const std::string& name) const
+    {
+        fs::create_symlink(target, home(name));
+        const Account account = saver();
+        check(::lchown(home(name).c_str(), account.uid, account.gid), "lchown");
+    }
+
+    void close(const std::string& folder)
+    {
+        check(::chmod(folder.c_str(), 0555), "chmod");
+        m_closed.push_back(folder);
+    }
+
+    // Runs a tool of the system on the scene, as whoever runs the tests.
+    bool tool(const std::vector<std::string>& arguments) const
+    {
+        return exited_with(run(arguments, state()), 0);
+    }
+
+    Inventory inventory() const { return ::inventory(root()); }
+
+private:
+    static void give(const std::string& path)
+    {
+        if ( !running_as_root() )
+            return;
+        const Account account = saver();
+        check(::chown(path.c_str(), account.uid, account.gid), "chown");
+    }
+
+    TemporaryFolder m_root;
+    std::vector<std::string> m_closed;
+};
+
+// One way a map can stand. `prepare` puts the old text in place and returns
+// why the case cannot run on this machine, if it cannot.
+struct Layout
+{
+    const char* name;
+    const char* saved;    // the name the save is given, in the home
+    const char* reaches;  // the file that holds the map
+    bool by_rename;       // whether a save replaces it with a new file
+    std::function<std::optional<std::string>(Scene&, const std::string& old_text)> prepare;
+};
+
+void PrintTo(const Layout& layout, std::ostream* out)
+{
+    *out << layout.name;
+}
+
+std::optional<std::string> add_attribute(const Scene& scene, const char* file, const char* name,
+                                         const std::string& value)
+{
+    if ( ::setxattr(scene.home(file).c_str(), name, value.data(), value.size(), 0) == 0 )
+        return std::nullopt;
+    return std::string("the file system takes no ") + name + " attribute: " +
+           std::strerror(errno);
+}
+
+// Without SELinux, Linux may leave setting security labels to root.
+std::optional<std::string> saver_cannot_label(const Scene& scene)
+{
+    const std::string probe = scene.home("probe");
+    const ChildResult result = run_in_child(
+        running_as_root() ? std::optional<Account>(saver()) : std::nullopt,
+        [&](std::string& message)
+        {
+            write_plain_file(probe, "");
+            const char label[] = "system_u:object_r:user_home_t:s0";
+            const bool labelled =
+                ::setxattr(probe.c_str(), "security.selinux", label, sizeof label - 1, 0) == 0;
+            if ( !labelled )
+                message = std::strerror(errno);
+            ::unlink(probe.c_str());
+            return labelled ? 0 : 1;
+        });
+    if ( result.status == 0 )
+        return std::nullopt;
+    return "the saver may not give a file a security label here (" + result.message +
+           "), so a labelled map cannot be replaced by a new file";
+}
+
+const Layout LAYOUTS[] = {
+    {"rename", "map.cvmidi", "map.cvmidi", true,
+     [](Scene& scene, const std::string& old_text) -> std::optional<std::string>
+     {
+         scene.map("map.cvmidi", old_text);
+         return std::nullopt;
+     }},
+    {"hard_link", "map.cvmidi", "map.cvmidi", false,
+     [](Scene& scene, const std::string& old_text) -> std::optional<std::string>
+     {
+         scene.map("map.cvmidi", old_text);
+         scene.hard_link("map.cvmidi", "copy.cvmidi");
+         return std::nullopt;
+     }},
+    {"user_attribute", "map.cvmidi", "map.cvmidi", true,
+     [](Scene& scene, const std::string& old_text)
+     {
+         scene.map("map.cvmidi", old_text);
+         return add_attribute(scene, "map.cvmidi", "user.xdg.origin.url",
+                              "https://example.org/show.cvmidi");
+     }},
+    {"access_control_list", "map.cvmidi", "map.cvmidi", true,
+     [](Scene& scene, const std::string& old_text) -> std::optional<std::string>
+     {
+         scene.map("map.cvmidi", old_text);
+         if ( !scene.tool({TONVIK_SETFACL, "-m", "u:12345:rw", scene.home("map.cvmidi")}) )
+             return std::string("setfacl cannot give the map an access control list here");
+         return std::nullopt;
+     }},
+    {"security_label", "map.cvmidi", "map.cvmidi", true,
+     [](Scene& scene, const std::string& old_text) -> std::optional<std::string>
+     {
+         scene.map("map.cvmidi", old_text);
+         if ( !scene.tool({TONVIK_SETFATTR, "-n", "security.selinux", "-v",
+                           "system_u:object_r:user_home_t:s0", scene.home("map.cvmidi")}) )
+             return std::string("setfattr cannot give the map a security.selinux label here");
+         return saver_cannot_label(scene);
+     }},
+    {"read_only_folder", "map.cvmidi", "map.cvmidi", false,
+     [](Scene& scene, const std::string& old_text) -> std::optional<std::string>
+     {
+         scene.map("map.cvmidi", old_text);
+         scene.close(scene.home());
+         return std::nullopt;
+     }},
+    {"symbolic_link", "map.cvmidi", "maps/real.cvmidi", true,
+     [](Scene& scene, const std::string& old_text) -> std::optional<std::string>
+     {
+         scene.folder("maps");
+         scene.map("maps/real.cvmidi", old_text);
+         scene.symbolic_link("maps/real.cvmidi", "map.cvmidi");
+         return std::nullopt;
+     }},
+    {"link_into_read_only_folder", "map.cvmidi", "locked/real.cvmidi", false,
+     [](Scene& scene, const std::string& old_text) -> std::optional<std::string>
+     {
+         scene.folder("locked");
+         scene.map("locked/real.cvmidi", old_text);
+         scene.close(scene.home("locked"));
+         scene.symbolic_link("locked/real.cvmidi", "map.cvmidi");
+         return std::nullopt;
+     }},
+};
+
+// Distinct lines, so that any mix of the two texts reads as neither.
+std::string map_text(const char* action, int entries)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<MIDIMAP>\n\t<BUTTONS>\n";
+    for ( int note = 0; note < entries; ++note )
+        text += "\t\t<BUTTON octave=\"0\" note=\"" + std::to_string(note) +
+                "\" on_press=\"True\" on_release=\"True\" action=\"" + action + "\"/>\n";
+    return text + "\t</BUTTONS>\n</MIDIMAP>\n";
+}
+
+// What a save, finished or cut off, did to a scene.
+struct Look
+{
+    std::vector<std::string> problems;   // names, links, modes, owners or attributes changed
+    std::string map_text;                // what the map holds
+    bool renamed = false;                // whether the map is a new file
+    bool backup = false;                 // whether a backup holds the old text
+    std::vector<std::string> leftovers;  // any other new file
+};
+
+Look look(const Inventory& before, const Inventory& after, const std::string& map,
+          const std::string& old_text)
+{
+    Look result;
+    const Item& map_before = before.at(map);
+    for ( const auto& [name, item] : before )
+    {
+        const auto found = after.find(name);
+        if ( found == after.end() )
+        {
+            result.problems.push_back(name + " is gone");
+            continue;
+        }
+        const Item& now = found->second;
+        const bool a_name_of_the_map = item.kind == 'f' && item.inode == map_before.inode;
+        if ( a_name_of_the_map )
+        {
+            if ( std::tie(now.kind, now.mode, now.uid, now.gid, now.links, now.attributes) !=
+                 std::tie(item.kind, item.mode, item.uid, item.gid, item.links, item.attributes) )
+                result.problems.push_back(name + " lost its mode, owner, links or attributes");
+            if ( now.inode != item.inode )
+                result.renamed = true;
+            if ( name == map )
+                result.map_text = now.content;
+        }
+        else if ( item.kind == 'd' )
+        {
+            // A folder's link count follows its subfolders.
+            if ( std::tie(now.kind, now.mode, now.uid, now.gid, now.inode) !=
+                 std::tie(item.kind, item.mode, item.uid, item.gid, item.inode) )
+                result.problems.push_back("the folder " + name + " changed");
+        }
+        else if ( !(now == item) )
+        {
+            result.problems.push_back(name + " changed");
+        }
+    }
+    for ( const auto& [name, item] : before )
+    {
+        if ( item.kind == 'f' && item.inode == map_before.inode && name != map &&
+             after.count(name) != 0 && after.at(name).content != result.map_text )
+            result.problems.push_back(name + " does not hold what " + map + " holds");
+    }
+
+    const std::string beside = map + "~";
+    for ( const auto& [name, item] : after )
+    {
+        if ( before.count(name) != 0 || (item.kind == 'd' && name.rfind("state/", 0) == 0) )
+            continue;
+        const bool backup_place = name == beside || name.rfind("state/tonvik/", 0) == 0;
+        if ( item.kind == 'f' && backup_place && item.content == old_text )
+            result.backup = true;
+        else
+            result.leftovers.push_back(name);
+    }
+    return result;
+}
+
+std::string joined(const std::vector<std::string>& parts)
+{
+    std::string text;
+    for ( const std::string& part : parts )
+        text += (text.empty() ? "" : ", ") + part;
+    return text;
+}
+
+// A system call of the save: its name and which call of that name it is,
+// counted from the start of the process, as strace's "when" counts them.
+struct Call
+{
+    std::string name;
+    int occurrence;
+};
+
+// The calls between the marks that the saving tool makes around the save.
+std::vector<Call> save_calls(const std::string& trace)
+{
+    std::vector<Call> calls;
+    std::map<std::string, int> seen;
+    bool saving = false;
+    std::istringstream lines(trace);
+    std::string line;
+    while ( std::getline(lines, line) )
+    {
+        // "1234  name(arguments) = result"
+        const std::size_t start = line.find_first_not_of(' ', line.find(' '));
+        const std::size_t open = line.find('(');
+        if ( start == std::string::npos || open == std::string::npos || open < start )
+            continue;
+        const std::string name = line.substr(start, open - start);
+        if ( name.empty() || name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") !=
+                                 std::string::npos )
+            continue;
+        if ( line.find("\"tonvik-save-ends\"") != std::string::npos )
+            break;
+        const int occurrence = ++seen[name];
+        if ( saving )
+            calls.push_back({name, occurrence});
+        if ( line.find("\"tonvik-save-begins\"") != std::string::npos )
+            saving = true;
+    }
+    return calls;
+}
+
+bool memory_call(const std::string& name)
+{
+    static const std::set<std::string> names = {"brk", "mmap", "munmap", "mremap", "madvise",
+                                                "mprotect"};
+    return names.count(name) != 0;
+}
+
+// Under the sanitizers their run-time library manages memory itself and
+// gives up when the system refuses it some.
+#ifdef TONVIK_SANITIZED
+constexpr bool MEMORY_MAY_FAIL = false;
+#else
+constexpr bool MEMORY_MAY_FAIL = true;
+#endif
+
+using Case = std::tuple<Layout, bool>;  // the layout, and whether the old text is the longer
+
+class SaveCrash : public testing::TestWithParam<Case>
+{
+protected:
+    void SetUp() override
+    {
+        const auto& [layout, old_longer] = GetParam();
+        old_text = old_longer ? map_text("BUTTON_DBO", 60) : map_text("BUTTON_DBO", 20);
+        new_text = old_longer ? map_text("BUTTON_GO1", 20) : map_text("BUTTON_GO1", 60);
+        new_text_file = scratch.path("new.cvmidi");
+        write_plain_file(new_text_file, new_text);
+    }
+
+    // A fresh scene for one run, or why the case cannot run here.
+    std::optional<std::string> prepare(Scene& scene) const
+    {
+        return std::get<0>(GetParam()).prepare(scene, old_text);
+    }
+
+    std::vector<std::string> save_under_strace(const Scene& scene,
+                                               const std::vector<std::string>& options) const
+    {
+        const Layout& layout = std::get<0>(GetParam());
+        const Account account = saver();
+        std::vector<std::string> arguments = {TONVIK_STRACE, "-f", "-qq", "-e", "signal=none"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        arguments.insert(arguments.end(),
+                         {TONVIK_SAVE_ONCE, std::to_string(account.uid),
+                          std::to_string(account.gid), scene.home(layout.saved), new_text_file});
+        return arguments;
+    }
+
+    // A save without faults, as the program's next save would be.
+    std::vector<std::string> save_again(const Scene& scene, const Inventory& before) const
+    {
+        const Layout& layout = std::get<0>(GetParam());
+        const std::optional<Account> account =
+            running_as_root() ? std::optional<Account>(saver()) : std::nullopt;
+        const Inventory current = scene.inventory();
+        const ChildResult result = run_in_child(account, [&](std::string& message) {
+            ::setenv("XDG_STATE_HOME", scene.state().c_str(), 1);
+            try
+            {
+                write_file_safely(scene.home(layout.saved), new_text);
+            }
+            catch ( const std::exception& error )
+            {
+                message = error.what();
+                return 1;
+            }
+            return 0;
+        });
+        if ( result.status != 0 )
+            return {"the next save failed: " + result.message};
+
+        const Inventory now = scene.inventory();
+        const Look after = look(before, now, map_path(), old_text);
+        std::vector<std::string> problems = after.problems;
+        if ( after.map_text != new_text )
+            problems.push_back("the next save left the map without the new text");
+        // Against the files just before it: a file system may give a new file
+        // the number of one removed earlier.
+        if ( look(current, now, map_path(), old_text).renamed != layout.by_rename )
+            problems.push_back(layout.by_rename ? "the next save wrote in place"
+                                                : "the next save replaced the map");
+        if ( !after.leftovers.empty() )
+            problems.push_back("the next save left " + joined(after.leftovers));
+        return problems;
+    }
+
+    std::string map_path() const
+    {
+        return std::string("home/") + std::get<0>(GetParam()).reaches;
+    }
+
+    std::string old_text;
+    std::string new_text;
+    TemporaryFolder scratch;
+    std::string new_text_file;
+};
+
+TEST_P(SaveCrash, NeverCostsTheMap)
+{
+    const Layout& layout = std::get<0>(GetParam());
+    const std::string trace = scratch.path("trace");
+
+    // A save without faults, recorded to learn the save's calls.
+    std::vector<Call> calls;
+    {
+        Scene scene;
+        if ( const std::optional<std::string> reason = prepare(scene) )
+            GTEST_SKIP() << *reason;
+        const Inventory before = scene.inventory();
+        const Finished finished = run(save_under_strace(scene, {"-o", trace}), scene.state());
+        ASSERT_TRUE(exited_with(finished, 0)) << finished.status << " " << finished.output;
+
+        const Look after = look(before, scene.inventory(), map_path(), old_text);
+        EXPECT_EQ(joined(after.problems), "");
+        EXPECT_EQ(after.map_text, new_text);
+        EXPECT_EQ(after.renamed, layout.by_rename);
+        EXPECT_FALSE(after.backup) << "a save without faults left a backup";
+        EXPECT_EQ(joined(after.leftovers), "");
+        calls = save_calls(read_file(trace));
+        ASSERT_FALSE(calls.empty()) << "no calls between the marks in the trace:\n" << read_file(trace);
+    }
+
+    int bad_kills = 0;
+    int bad_failures = 0;
+    int memory_calls_left_out = 0;
+    std::vector<std::string> reports;
+    for ( std::size_t index = 0; index < calls.size(); ++index )
+    {
+        const Call& call = calls[index];
+        const std::string at = call.name + " #" + std::to_string(call.occurrence) + " (call " +
+                               std::to_string(index + 1) + " of " +
+                               std::to_string(calls.size()) + ")";
+        const std::string when = ":when=" + std::to_string(call.occurrence);
+
+        // Killed at the call.
+        {
+            Scene scene;
+            ASSERT_EQ(prepare(scene), std::nullopt);
+            const Inventory before = scene.inventory();
+            const Finished finished = run(
+                save_under_strace(scene, {"-o", "/dev/null", "-e", "trace=" + call.name, "-e",
+                                          "inject=" + call.name + ":signal=SIGKILL" + when}),
+                scene.state());
+            std::vector<std::string> problems;
+            if ( !WIFSIGNALED(finished.status) || WTERMSIG(finished.status) != SIGKILL )
+                problems.push_back("the save was not killed");
+            const Look after = look(before, scene.inventory(), map_path(), old_text);
+            problems.insert(problems.end(), after.problems.begin(), after.problems.end());
+            if ( after.map_text != old_text && after.map_text != new_text && !after.backup )
+                problems.push_back("the map holds neither text and no backup holds the old one");
+            const std::vector<std::string> next = save_again(scene, before);
+            problems.insert(problems.end(), next.begin(), next.end());
+            if ( !problems.empty() )
+            {
+                ++bad_kills;
+                reports.push_back("killed at " + at + ": " + joined(problems));
+            }
+        }
+
+        // The call fails with EIO.
+        if ( memory_call(call.name) && !MEMORY_MAY_FAIL )
+        {
+            ++memory_calls_left_out;
+            continue;
+        }
+        {
+            Scene scene;
+            ASSERT_EQ(prepare(scene), std::nullopt);
+            const Inventory before = scene.inventory();
+            const Finished finished = run(
+                save_under_strace(scene, {"-o", trace, "-e", "trace=" + call.name, "-e",
+                                          "inject=" + call.name + ":error=EIO" + when}),
+                scene.state());
+            std::vector<std::string> problems;
+            if ( read_file(trace).find("(INJECTED)") == std::string::npos )
+                problems.push_back("the call did not fail");
+            const Look after = look(before, scene.inventory(), map_path(), old_text);
+            problems.insert(problems.end(), after.problems.begin(), after.problems.end());
+            if ( exited_with(finished, 1) )
+            {
+                if ( after.map_text != old_text || after.renamed )
+                    problems.push_back("the refused save changed the map");
+                if ( after.backup || !after.leftovers.empty() )
+                    problems.push_back("the refused save left files behind");
+            }
+            else if ( exited_with(finished, 0) )
+            {
+                if ( after.map_text != new_text )
+                    problems.push_back("the save succeeded without the new text");
+                if ( !after.leftovers.empty() )
+                    problems.push_back("the save left " + joined(after.leftovers));
+            }
+            else
+            {
+                problems.push_back("the saving process ended with status " +
+                                   std::to_string(finished.status) + " " + finished.output);
+            }
+            const std::vector<std::string> next = save_again(scene, before);
+            problems.insert(problems.end(), next.begin(), next.end());
+            if ( !problems.empty() )
+            {
+                ++bad_failures;
+                reports.push_back("EIO at " + at + ": " + joined(problems));
+            }
+        }
+    }
+
+    const std::string summary =
+        std::string(layout.name) + ", old text " +
+        (std::get<1>(GetParam()) ? "longer" : "shorter") + ": " + std::to_string(calls.size()) +
+        " calls; killed at each, " + std::to_string(bad_kills) + " bad runs; EIO at each, " +
+        std::to_string(bad_failures) + " bad runs" +
+        (memory_calls_left_out ? "; " + std::to_string(memory_calls_left_out) +
+                                     " memory calls not failed under the sanitizers"
+                               : "");
+    std::cout << "[ crash table ] " << summary << "\n";
+    RecordProperty("crash_table", summary);
+    for ( const std::string& report : reports )
+        ADD_FAILURE() << report;
+}
+
+std::string case_name(const testing::TestParamInfo<Case>& info)
+{
+    return std::string(std::get<0>(info.param).name) +
+           (std::get<1>(info.param) ? "_old_longer" : "_old_shorter");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPath, SaveCrash,
+                         testing::Combine(testing::ValuesIn(LAYOUTS), testing::Bool()), case_name);
+
+} // namespace
