@@ -20,6 +20,9 @@ if [ "$mode" = test ]; then
     packages="$packages tesseract-ocr tesseract-ocr-eng"
     # scripts/package.sh: cpack with shlibdeps, then the package's checks.
     packages="$packages dpkg-dev file lintian appstream desktop-file-utils"
+    # The save's crash table: strace kills or fails each of its system calls;
+    # setfacl and setfattr give the maps an access control list and a label.
+    packages="$packages strace attr acl"
 fi
 
 missing=""

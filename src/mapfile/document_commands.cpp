@@ -86,7 +86,15 @@ wxString describe_load_problem(const wxString& path, const MapFileError& error)
         text += wxString::Format("line %d, column %d: ", error.line(), error.column());
     else if ( error.line() > 0 )
         text += wxString::Format("line %d: ", error.line());
-    return text + from_8bit(error.reason());
+    text += from_8bit(error.reason());
+
+    // A save that was cut off while it wrote over the map leaves the old text
+    // in a backup; the torn map is what brings the user here.
+    const std::string backup = find_backup(path.utf8_string());
+    if ( !backup.empty() )
+        text += "\n\nThe map as it was before a save that did not finish is kept in\n" +
+                wxString::FromUTF8(backup);
+    return text;
 }
 
 } // namespace

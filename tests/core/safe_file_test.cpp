@@ -18,8 +18,11 @@
 #include <tuple>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -617,4 +620,136 @@ TEST(SafeFile, SavesWhatAPlainWriteWouldAndKeepsOwnersLinksAndModes)
 
     if ( !left_out.empty() )
         GTEST_SKIP() << left_out.size() << " cases need root to give files to other users";
+}
+
+namespace
+{
+
+// Holds the lock that saves in `folder` take, in a process of its own, for
+// `milliseconds`; returns once the lock is held.
+class LockHolder
+{
+public:
+    LockHolder(const std::string& folder, int milliseconds)
+    {
+        int channel[2];
+        if ( ::pipe(channel) != 0 )
+            throw std::system_error(errno, std::generic_category(), "pipe");
+        m_pid = ::fork();
+        if ( m_pid < 0 )
+            throw std::system_error(errno, std::generic_category(), "fork");
+        if ( m_pid == 0 )
+        {
+            const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+            const char held = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+            [[maybe_unused]] const ssize_t sent = ::write(channel[1], &held, 1);
+            ::usleep(static_cast<useconds_t>(milliseconds) * 1000);
+            ::_exit(0);
+        }
+        ::close(channel[1]);
+        char held = 'n';
+        [[maybe_unused]] const ssize_t got = ::read(channel[0], &held, 1);
+        ::close(channel[0]);
+        if ( held != 'y' )
+            throw std::runtime_error("cannot lock " + folder);
+    }
+    ~LockHolder()
+    {
+        int status;
+        ::waitpid(m_pid, &status, 0);
+    }
+
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+
+private:
+    pid_t m_pid;
+};
+
+} // namespace
+
+// The lock is waited for a short while, then the save gives up untouched.
+TEST(SafeFile, SaveWaitsForAnotherSaveInTheFolder)
+{
+    const struct
+    {
+        const char* name;
+        int held_milliseconds;
+        int error;
+    } cases[] = {
+        {"a save that finishes soon", 300, 0},
+        {"a save that hangs", 3000, EWOULDBLOCK},
+    };
+
+    const std::string text = map_text();
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.name);
+        const Home home;
+        home.file("map.cvmidi", Person::User, 0644);
+        const std::map<std::string, Item> before = inventory(home.path());
+
+        Outcome outcome;
+        {
+            const LockHolder other_save(home.path(), c.held_milliseconds);
+            outcome = save_as({}, home, home.path("map.cvmidi"), text);
+        }
+
+        EXPECT_EQ(outcome.error, c.error) << outcome.message;
+        EXPECT_EQ(read_file(home.path("map.cvmidi")), c.error == 0 ? text : "the old map\n");
+        if ( c.error != 0 )
+        {
+            EXPECT_EQ(inventory(home.path()), before);
+        }
+    }
+}
+
+// In place, two programs writing one map at once would leave a mix of both.
+TEST(SafeFile, TwoProgramsSavingOneMapTakeTurns)
+{
+    const Home home;
+    home.file("map.cvmidi", Person::User, 0644);
+    home.close(0555);
+    const std::string texts[] = {map_text(), std::string(3000, 'x') + "\n"};
+    constexpr int SAVES = 40;
+
+    std::vector<pid_t> programs;
+    for ( const std::string& text : texts )
+    {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if ( pid == 0 )
+        {
+            if ( running_as_root() && !take_on(account_of(Person::User)) )
+                ::_exit(2);
+            ::setenv("XDG_STATE_HOME", home.state().c_str(), 1);
+            int failed = 0;
+            for ( int save = 0; save < SAVES; ++save )
+            {
+                try
+                {
+                    write_file_safely(home.path("map.cvmidi"), text);
+                }
+                catch ( const std::system_error& )
+                {
+                    ++failed;
+                }
+            }
+            ::_exit(failed == 0 ? 0 : 1);
+        }
+        programs.push_back(pid);
+    }
+    for ( const pid_t pid : programs )
+    {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+    }
+
+    const std::string saved = read_file(home.path("map.cvmidi"));
+    EXPECT_TRUE(saved == texts[0] || saved == texts[1])
+        << saved.size() << " bytes, neither text";
+    EXPECT_EQ(inventory(home.path()).size(), 1u);
+    for ( const auto& [name, item] : inventory(home.state()) )
+        EXPECT_NE(item.kind, 'f') << name;
 }

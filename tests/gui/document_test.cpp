@@ -528,6 +528,54 @@ TEST_F(DocumentTest, FailedLoadIsToldAndChangesNothing)
     }
 }
 
+// A save cut off while it wrote over a map leaves a torn map and a backup
+// of the old text; the box about the torn map says where that backup is.
+TEST_F(DocumentTest, FailedLoadNamesTheBackupOfAnInterruptedSave)
+{
+    const std::string torn = std::string(OLD_MAP) + "MAP>\n";
+    const char* const where_and_what = "line 8, column 0: junk after document element";
+    const fs::path state = folder / "state";
+    fs::create_directories(state / "tonvik");
+    const char* const previous_state = std::getenv("XDG_STATE_HOME");
+    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+
+    // The map's full path, which holds no "%", with "/" written as "%2F".
+    std::string state_name;
+    for ( const char c : path("torn.cvmidi").utf8_string() )
+        state_name += c == '/' ? std::string("%2F") : std::string(1, c);
+    const struct
+    {
+        const char* name;
+        std::string backup;  // relative to the folder, or empty
+    } cases[] = {
+        {"no backup", ""},
+        {"a backup beside the map", "torn.cvmidi~"},
+        {"a backup of a map in a folder that takes no new file", "state/tonvik/" + state_name},
+    };
+
+    write("torn.cvmidi", torn);
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.name);
+        fs::remove(folder / "torn.cvmidi~");
+        fs::remove(state / "tonvik" / state_name);
+        wxString expected = where_and_what;
+        if ( !c.backup.empty() )
+        {
+            write(c.backup, OLD_MAP);
+            expected += "\n\nThe map as it was before a save that did not finish is kept in\n" +
+                        path(c.backup);
+        }
+
+        wxTEST_DIALOG(load_from_menu("torn.cvmidi"), load_problem(path("torn.cvmidi"), expected));
+    }
+
+    if ( previous_state )
+        ::setenv("XDG_STATE_HOME", previous_state, 1);
+    else
+        ::unsetenv("XDG_STATE_HOME");
+}
+
 TEST_F(DocumentTest, RefusedActionBoxShowsNonAsciiText)
 {
     const wxString refused =
