@@ -533,7 +533,7 @@ TEST_F(DocumentTest, FailedLoadIsToldAndChangesNothing)
 TEST_F(DocumentTest, FailedLoadNamesTheBackupOfAnInterruptedSave)
 {
     const std::string torn = std::string(OLD_MAP) + "MAP>\n";
-    const char* const where_and_what = "line 8, column 0: junk after document element";
+    const char* const where_and_what = "line 8, column 1: junk after document element";
     const fs::path state = folder / "state";
     fs::create_directories(state / "tonvik");
     const char* const previous_state = std::getenv("XDG_STATE_HOME");
