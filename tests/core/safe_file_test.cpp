@@ -666,6 +666,79 @@ private:
     pid_t m_pid;
 };
 
+// Another program that saves `text` to the map at `path` each time it is told
+// to, as the ordinary user.
+class SavingProgram
+{
+public:
+    SavingProgram(const Home& home, const std::string& path, const std::string& text)
+    {
+        int go[2];
+        int done[2];
+        if ( ::pipe(go) != 0 || ::pipe(done) != 0 )
+            throw std::system_error(errno, std::generic_category(), "pipe");
+        m_pid = ::fork();
+        if ( m_pid < 0 )
+            throw std::system_error(errno, std::generic_category(), "fork");
+        if ( m_pid == 0 )
+        {
+            ::close(go[1]);
+            ::close(done[0]);
+            if ( running_as_root() && !take_on(account_of(Person::User)) )
+                ::_exit(2);
+            ::setenv("XDG_STATE_HOME", home.state().c_str(), 1);
+            char order;
+            while ( ::read(go[0], &order, 1) == 1 && order == 'g' )
+            {
+                char saved = 'y';
+                try
+                {
+                    write_file_safely(path, text);
+                }
+                catch ( const std::system_error& )
+                {
+                    saved = 'n';
+                }
+                if ( ::write(done[1], &saved, 1) != 1 )
+                    break;
+            }
+            ::_exit(0);
+        }
+        ::close(go[0]);
+        ::close(done[1]);
+        m_go = go[1];
+        m_done = done[0];
+    }
+    ~SavingProgram()
+    {
+        ::close(m_go);
+        ::close(m_done);
+        int status;
+        ::waitpid(m_pid, &status, 0);
+    }
+
+    SavingProgram(const SavingProgram&) = delete;
+    SavingProgram& operator=(const SavingProgram&) = delete;
+
+    void start_save() const
+    {
+        const char order = 'g';
+        if ( ::write(m_go, &order, 1) != 1 )
+            throw std::system_error(errno, std::generic_category(), "write");
+    }
+
+    bool saved() const
+    {
+        char reply = 'n';
+        return ::read(m_done, &reply, 1) == 1 && reply == 'y';
+    }
+
+private:
+    pid_t m_pid;
+    int m_go;
+    int m_done;
+};
+
 } // namespace
 
 // The lock is waited for a short while, then the save gives up untouched.
@@ -704,51 +777,31 @@ TEST(SafeFile, SaveWaitsForAnotherSaveInTheFolder)
     }
 }
 
-// In place, two programs writing one map at once would leave a mix of both.
-TEST(SafeFile, TwoProgramsSavingOneMapTakeTurns)
+// Written in place, two saves of one map at once would leave a mix of both.
+TEST(SafeFile, TwoProgramsSavingOneMapAtOnceTakeTurns)
 {
     const Home home;
     home.file("map.cvmidi", Person::User, 0644);
     home.close(0555);
-    const std::string texts[] = {map_text(), std::string(3000, 'x') + "\n"};
-    constexpr int SAVES = 40;
+    // A long write and a short one, so that the short save can fall between
+    // the long one's write and its truncation.
+    const std::string texts[] = {std::string(1 << 20, 'a') + "\n", std::string(3000, 'x') + "\n"};
+    const SavingProgram first(home, home.path("map.cvmidi"), texts[0]);
+    const SavingProgram second(home, home.path("map.cvmidi"), texts[1]);
 
-    std::vector<pid_t> programs;
-    for ( const std::string& text : texts )
+    int mixed = 0;
+    for ( int round = 0; round < 100; ++round )
     {
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if ( pid == 0 )
-        {
-            if ( running_as_root() && !take_on(account_of(Person::User)) )
-                ::_exit(2);
-            ::setenv("XDG_STATE_HOME", home.state().c_str(), 1);
-            int failed = 0;
-            for ( int save = 0; save < SAVES; ++save )
-            {
-                try
-                {
-                    write_file_safely(home.path("map.cvmidi"), text);
-                }
-                catch ( const std::system_error& )
-                {
-                    ++failed;
-                }
-            }
-            ::_exit(failed == 0 ? 0 : 1);
-        }
-        programs.push_back(pid);
-    }
-    for ( const pid_t pid : programs )
-    {
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+        first.start_save();
+        second.start_save();
+        EXPECT_TRUE(first.saved());
+        EXPECT_TRUE(second.saved());
+        const std::string saved = read_file(home.path("map.cvmidi"));
+        if ( saved != texts[0] && saved != texts[1] )
+            ++mixed;
     }
 
-    const std::string saved = read_file(home.path("map.cvmidi"));
-    EXPECT_TRUE(saved == texts[0] || saved == texts[1])
-        << saved.size() << " bytes, neither text";
+    EXPECT_EQ(mixed, 0) << "rounds after which the map held neither text";
     EXPECT_EQ(inventory(home.path()).size(), 1u);
     for ( const auto& [name, item] : inventory(home.state()) )
         EXPECT_NE(item.kind, 'f') << name;
