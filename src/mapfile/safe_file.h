@@ -22,13 +22,14 @@
 //   or whose file cannot be read (a write-only file), is refused.
 // - A symbolic link is followed and stays a link; a new file gets the mode
 //   of a plain create.
-// - A temporary file or a backup left by an interrupted save is removed by
-//   the next save of the same file.
+// - A temporary file left by an interrupted save is removed by the next save
+//   of the same file; a backup left by one is replaced and removed by the
+//   next save in place.
 //
 // Throws std::system_error when the text could not be saved; the file system
-// is then as it was and no temporary file remains. A check that fails for
-// any other reason than a missing file or a file system without extended
-// attributes fails the save.
+// is then as it was (but for the backup folder, once made) and no temporary
+// file remains. A check that fails for any other reason than a missing file
+// or a file system without extended attributes fails the save.
 void write_file_safely(const std::string& path, const std::string& text);
 
 // The backup of the file at `path` that an interrupted save left, holding the
