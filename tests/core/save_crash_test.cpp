@@ -28,6 +28,7 @@
 #include <tuple>
 #include <vector>
 
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -71,27 +72,45 @@ struct Finished
 // Runs a program with the saver's $XDG_STATE_HOME and waits for it.
 Finished run(const std::vector<std::string>& arguments, const std::string& state_home)
 {
+    std::vector<std::string> environment = {"XDG_STATE_HOME=" + state_home,
+                                            // LeakSanitizer cannot look at a
+                                            // process that strace traces.
+                                            "ASAN_OPTIONS=detect_leaks=0"};
+    for ( char** variable = environ; *variable; ++variable )
+    {
+        const std::string text = *variable;
+        if ( text.rfind("XDG_STATE_HOME=", 0) != 0 && text.rfind("ASAN_OPTIONS=", 0) != 0 )
+            environment.push_back(text);
+    }
+    const auto pointers = [](const std::vector<std::string>& texts)
+    {
+        std::vector<char*> result;
+        for ( const std::string& text : texts )
+            result.push_back(const_cast<char*>(text.c_str()));
+        result.push_back(nullptr);
+        return result;
+    };
+
     int channel[2];
     check(::pipe(channel), "pipe");
-    const pid_t child = ::fork();
-    if ( child < 0 )
-        throw std::system_error(errno, std::generic_category(), "fork");
-    if ( child == 0 )
-    {
-        ::dup2(channel[1], STDOUT_FILENO);
-        ::close(channel[0]);
-        ::close(channel[1]);
-        ::setenv("XDG_STATE_HOME", state_home.c_str(), 1);
-        // LeakSanitizer cannot look at a process that strace traces.
-        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-        std::vector<char*> argv;
-        for ( const std::string& argument : arguments )
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_adddup2(&actions, channel[1], STDOUT_FILENO);
+    ::posix_spawn_file_actions_addclose(&actions, channel[0]);
+    ::posix_spawn_file_actions_addclose(&actions, channel[1]);
+    // Spawned rather than forked: a copy of a sanitized test process is slow
+    // to make, and this runs a thousand times.
+    pid_t child = 0;
+    const int error = ::posix_spawn(&child, arguments.front().c_str(), &actions, nullptr,
+                                    pointers(arguments).data(), pointers(environment).data());
+    ::posix_spawn_file_actions_destroy(&actions);
     ::close(channel[1]);
+    if ( error != 0 )
+    {
+        ::close(channel[0]);
+        throw std::system_error(error, std::generic_category(), arguments.front());
+    }
+
     Finished finished{0, ""};
     char buffer[512];
     ssize_t got;
@@ -425,6 +444,21 @@ std::vector<Call> save_calls(const std::string& trace)
     return calls;
 }
 
+// strace's options that put `fault` into the call and no other.
+std::vector<std::string> fault_at(const Call& call, const std::string& fault,
+                                  const std::string& log)
+{
+    std::vector<std::string> options = {"-o", log, "-e", "trace=" + call.name, "-e",
+                                        "inject=" + call.name + ":" + fault +
+                                            ":when=" + std::to_string(call.occurrence)};
+    // With seccomp, calls of other names do not even stop the process, which
+    // makes a sanitized one much quicker; strace 6.1 then delivers no signal
+    // that it is told to inject, though, only errors.
+    if ( fault.rfind("error=", 0) == 0 )
+        options.push_back("--seccomp-bpf");
+    return options;
+}
+
 bool memory_call(const std::string& name)
 {
     static const std::set<std::string> names = {"brk", "mmap", "munmap", "mremap", "madvise",
@@ -557,7 +591,6 @@ TEST_P(SaveCrash, NeverCostsTheMap)
         const std::string at = call.name + " #" + std::to_string(call.occurrence) + " (call " +
                                std::to_string(index + 1) + " of " +
                                std::to_string(calls.size()) + ")";
-        const std::string when = ":when=" + std::to_string(call.occurrence);
 
         // Killed at the call.
         {
@@ -565,8 +598,7 @@ TEST_P(SaveCrash, NeverCostsTheMap)
             ASSERT_EQ(prepare(scene), std::nullopt);
             const Inventory before = scene.inventory();
             const Finished finished = run(
-                save_under_strace(scene, {"-o", "/dev/null", "-e", "trace=" + call.name, "-e",
-                                          "inject=" + call.name + ":signal=SIGKILL" + when}),
+                save_under_strace(scene, fault_at(call, "signal=SIGKILL", "/dev/null")),
                 scene.state());
             std::vector<std::string> problems;
             if ( !WIFSIGNALED(finished.status) || WTERMSIG(finished.status) != SIGKILL )
@@ -594,10 +626,8 @@ TEST_P(SaveCrash, NeverCostsTheMap)
             Scene scene;
             ASSERT_EQ(prepare(scene), std::nullopt);
             const Inventory before = scene.inventory();
-            const Finished finished = run(
-                save_under_strace(scene, {"-o", trace, "-e", "trace=" + call.name, "-e",
-                                          "inject=" + call.name + ":error=EIO" + when}),
-                scene.state());
+            const Finished finished =
+                run(save_under_strace(scene, fault_at(call, "error=EIO", trace)), scene.state());
             std::vector<std::string> problems;
             if ( read_file(trace).find("(INJECTED)") == std::string::npos )
                 problems.push_back("the call did not fail");
