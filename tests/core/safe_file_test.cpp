@@ -321,6 +321,16 @@ public:
         give(state(), Person::User, 0755);
     }
 
+    ~Home()
+    {
+        // So that an ordinary user can remove what a case closed.
+        ::chmod(m_path.c_str(), 0755);
+        ::chmod(state().c_str(), 0755);
+    }
+
+    Home(const Home&) = delete;
+    Home& operator=(const Home&) = delete;
+
     const std::string& path() const { return m_path; }
     // The user's $XDG_STATE_HOME, beside the home so that closing the home
     // leaves it open.
