@@ -22,3 +22,13 @@ target_compile_definitions(tonvik_wx INTERFACE ${wxWidgets_DEFINITIONS})
 target_compile_options(tonvik_wx INTERFACE ${wxWidgets_CXX_FLAGS})
 target_link_libraries(tonvik_wx INTERFACE ${wxWidgets_LIBRARIES})
 add_library(tonvik::wx ALIAS tonvik_wx)
+
+# What a screen reader is told, where wxWidgets has no portable call, goes
+# through GTK's accessibility toolkit (ATK) on the GTK port.
+if(wxWidgets_DEFINITIONS MATCHES "__WXGTK__")
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+    add_library(tonvik_gtk INTERFACE)
+    target_link_libraries(tonvik_gtk INTERFACE PkgConfig::GTK3)
+    add_library(tonvik::gtk ALIAS tonvik_gtk)
+endif()

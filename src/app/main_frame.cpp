@@ -1,11 +1,13 @@
 #include "app/main_frame.h"
 
+#include "app/accessibility.h"
 #include "app/file_chooser.h"
 #include "app/text_conversion.h"
 #include "model/notify.h"
 
 #include <wx/grid.h>
 #include <wx/msgdlg.h>
+#include <wx/stattext.h>
 
 namespace
 {
@@ -24,6 +26,10 @@ const KindDisplay OBJECT_DISPLAY[] = {
 };
 
 constexpr unsigned long ERROR_COLOR = 8454143;
+
+// The kinds' backgrounds are light whatever the theme, so their text is dark
+// whatever the theme: a dark theme's light text would vanish on them.
+const wxColour KIND_TEXT_COLOUR(0, 0, 0);
 
 KindDisplay display_of(int object_type)
 {
@@ -59,6 +65,14 @@ MainFrame::MainFrame(wxWindow* parent, MidiDevice& midi_device,
       notifier(std::make_unique<MessageBoxNotifier>(this))
 {
     previous_notifier = set_notifier(notifier.get());
+
+    // Each label tells a screen reader what the value beside it is.
+    accessibility::set_label_for(*midi_channel_label, *midi_octave_text);
+    accessibility::set_label_for(*note_label, *note_text);
+    accessibility::set_label_for(*action_label, *action_text);
+
+    // Keys go to the list of controls from the start.
+    grid->SetFocus();
 }
 
 MainFrame::~MainFrame()
@@ -77,7 +91,38 @@ void MainFrame::fill_grid_row(int row, const MidiKey& entry)
 
     const wxColour colour(display.colour);
     for ( int col = 0; col < 3; ++col )
+    {
         grid->SetCellBackgroundColour(row, col, colour);
+        grid->SetCellTextColour(row, col, KIND_TEXT_COLOUR);
+    }
+}
+
+wxString MainFrame::row_text(const MidiKey& entry)
+{
+    wxString text = wxString::Format("%s, %d/%d", display_of(entry.object_type).name,
+                                     entry.octave, entry.note);
+    if ( !entry.action.empty() )
+        text << ", " << wxString::FromUTF8(entry.action);
+    return text;
+}
+
+void MainFrame::describe_selection()
+{
+    // The grid draws its cells itself, so a screen reader learns the
+    // selected entry from the name of the window that has the focus.
+    wxString name;
+    wxString description = "No entries";
+    if ( has_selected_entry() )
+    {
+        name = row_text(*midi_keys[selected_mkey]);
+        description = wxString::Format("Row %d of %d", selected_mkey + 1,
+                                       static_cast<int>(midi_keys.size()));
+    }
+    for ( wxWindow* window : {static_cast<wxWindow*>(grid), grid->GetGridWindow()} )
+    {
+        accessibility::set_name(*window, name);
+        accessibility::set_description(*window, description);
+    }
 }
 
 void MainFrame::fit_grid()
@@ -113,6 +158,9 @@ void MainFrame::load_grid()
         grid->AppendRows(static_cast<int>(midi_keys.size()));
     refill_grid_rows();
     fit_grid();
+    // A rebuild that leaves no rows selects nothing, and one that does has
+    // selected entry 0 already.
+    describe_selection();
 }
 
 void MainFrame::refill_grid_rows()
@@ -152,6 +200,12 @@ void MainFrame::OnActivate(wxActivateEvent& event)
         reset_data();
         refresh_midi_list();
     }
+    event.Skip();
+}
+
+void MainFrame::OnAcceleratorQuit(wxCommandEvent& event)
+{
+    Close();
     event.Skip();
 }
 

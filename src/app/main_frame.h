@@ -41,6 +41,8 @@ public:
     void select_grid_row(int row, bool scroll = true);
     void set_key_panel();
     static wxString note_name(int note);
+    // A grid row as one line of text, "Button, 0/36, BUTTON_DBO".
+    static wxString row_text(const MidiKey& entry);
 
     // MIDI devices and polling.
     void reset_midi();
@@ -73,12 +75,14 @@ protected:
     void onMenuSelectSave(wxCommandEvent& event) override;
     void OnMenuSelectRefreshMidi(wxCommandEvent& event) override;
     void OnMennuSimulate(wxCommandEvent& event) override;
+    void OnAcceleratorQuit(wxCommandEvent& event) override;
     void OnChoiceMidiDevice(wxCommandEvent& event) override;
     void OnGridClick(wxGridEvent& event) override;
     void OnGridSelectCell(wxGridEvent& event) override;
     void OnGridLabelLeftClick(wxGridEvent& event) override;
     void OnGridRangeSelecting(wxGridRangeSelectEvent& event) override;
     void OnGridRangeSelected(wxGridRangeSelectEvent& event) override;
+    void OnGridKeyDown(wxKeyEvent& event) override;
     void OnButtonClickDelete(wxCommandEvent& event) override;
     void OnButtonClickSetAction(wxCommandEvent& event) override;
     void OnRadioBoxMidiMessageType(wxCommandEvent& event) override;
@@ -92,6 +96,10 @@ protected:
     void fit_grid();
     // Changes one cell's text and keeps the grid's sizing counts right.
     void set_grid_cell(int row, int col, const wxString& text);
+    // Tab and Shift+Tab in the grid.
+    void move_focus_from_grid(bool forward);
+    // Tells assistive technology which entry is selected.
+    void describe_selection();
 
     MidiDevice& midi;
     std::unique_ptr<MidiDevice::Input> midi_input;

@@ -1,6 +1,7 @@
 #include "app/my_app.h"
 
 #include "app/main_frame.h"
+#include "app/native_window.h"
 #include "layout/icon.h"
 
 #include <wx/icon.h>
@@ -18,6 +19,7 @@ bool MyApp::OnInit()
     // which is why it is made here and not in the constructor.
     MainFrame* frame = new MainFrame(nullptr, m_midi);
     frame->SetIcon(tonvik_icon());
+    native_window::prepare_first_show(*frame);
     frame->Show();
     m_frame = frame;
     return true;

@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -27,6 +28,32 @@ private:
     bool& m_flag;
     bool m_before;
 };
+
+} // namespace
+
+namespace
+{
+
+// Gives the focus to the window, or to its first (or last) descendant that
+// takes it from the keyboard.
+bool focus_first_in(wxWindow& window, bool forward)
+{
+    if ( !window.IsShown() || !window.IsEnabled() )
+        return false;
+    const wxWindowList& children = window.GetChildren();
+    if ( children.empty() )
+    {
+        if ( !window.AcceptsFocusFromKeyboard() )
+            return false;
+        window.SetFocusFromKbd();
+        return true;
+    }
+    if ( forward )
+        return std::any_of(children.begin(), children.end(),
+                           [](wxWindow* child) { return focus_first_in(*child, true); });
+    return std::any_of(children.rbegin(), children.rend(),
+                       [](wxWindow* child) { return focus_first_in(*child, false); });
+}
 
 } // namespace
 
@@ -95,6 +122,10 @@ void MainFrame::set_key_panel()
              && entry.midi_message < static_cast<int>(radio_box_midi_message->GetCount()) )
         {
             radio_box_midi_message->SetSelection(entry.midi_message);
+            // The focus stays on the choice it was on, where Space would
+            // set a style the user did not mean; it goes to the checked one.
+            if ( wxWindow::FindFocus() == radio_box_midi_message )
+                radio_box_midi_message->SetFocus();
         }
         button_panel->Show();
     }
@@ -106,6 +137,7 @@ void MainFrame::set_key_panel()
 
     button_set_action->Enable(entry.object_type != MIDI_ENCODER);
     Layout();
+    describe_selection();
 }
 
 wxString MainFrame::note_name(int note)
@@ -172,6 +204,65 @@ void MainFrame::OnButtonClickDelete(wxCommandEvent& event)
         select_grid_row(selected_mkey, false);
     }
     event.Skip();
+}
+
+void MainFrame::move_focus_from_grid(bool forward)
+{
+    // The toolkit's traversal starts from the window that has the focus,
+    // the grid's inner window, which the panel around the grid does not
+    // know as its child; so the next window is looked for here.
+    const wxWindowList& children = grid->GetParent()->GetChildren();
+    std::vector<wxWindow*> order(children.begin(), children.end());
+    if ( !forward )
+        std::reverse(order.begin(), order.end());
+    std::rotate(order.begin(), std::find(order.begin(), order.end(), grid), order.end());
+    for ( auto it = order.begin() + 1; it != order.end(); ++it )
+    {
+        if ( focus_first_in(**it, forward) )
+            return;
+    }
+}
+
+void MainFrame::OnGridKeyDown(wxKeyEvent& event)
+{
+    // Tab leaves the grid at once rather than after the row's last cell.
+    if ( event.GetKeyCode() == WXK_TAB
+         && (event.GetModifiers() == wxMOD_NONE || event.GetModifiers() == wxMOD_SHIFT) )
+    {
+        move_focus_from_grid(!event.ShiftDown());
+        return;
+    }
+
+    // Enter and Space act on the selected entry as "SetAction" does, Delete
+    // as "Delete" does; the grid would otherwise move its cursor on Enter.
+    wxButton* button = nullptr;
+    if ( event.GetModifiers() == wxMOD_NONE )
+    {
+        switch ( event.GetKeyCode() )
+        {
+        case WXK_RETURN:
+        case WXK_NUMPAD_ENTER:
+        case WXK_SPACE:
+            button = button_set_action;
+            break;
+        case WXK_DELETE:
+        case WXK_NUMPAD_DELETE:
+            button = button_delete;
+            break;
+        }
+    }
+    if ( !button )
+    {
+        event.Skip();
+        return;
+    }
+    // A disabled button (SetAction for an encoder) does nothing by key either.
+    if ( button->IsEnabled() )
+    {
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->ProcessWindowEvent(click);
+    }
 }
 
 void MainFrame::OnRadioBoxMidiMessageType(wxCommandEvent& event)

@@ -1,8 +1,25 @@
 #include "dialogs/dialog_simulate.h"
 
+#include "app/accessibility.h"
+
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <utility>
+
 DialogSimulate::DialogSimulate(wxWindow* parent)
     : dialog_simulate_key(parent)
 {
+    // A screen reader names each field after the label beside it.
+    const std::pair<wxStaticText*, wxTextCtrl*> fields[] = {
+        {midi_channel_label, midi_channel_text},
+        {midi_note_label, midi_note_text},
+    };
+    for ( const auto& [label, field] : fields )
+    {
+        accessibility::set_label_for(*label, *field);
+        accessibility::set_name(*field, label->GetLabelText());
+    }
 }
 
 void DialogSimulate::OnTextEnterMidiChannel(wxCommandEvent& event)

@@ -15,13 +15,13 @@ dialog_simulate_key::dialog_simulate_key(wxWindow* parent, wxWindowID id, const 
 
     fields_panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     wxGridSizer* fields_sizer = new wxGridSizer(0, 2, 0, 0);
-    midi_channel_label = new wxStaticText(fields_panel, wxID_ANY, "Midi Channel");
+    midi_channel_label = new wxStaticText(fields_panel, wxID_ANY, "Midi &Channel");
     fields_sizer->Add(midi_channel_label, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     midi_channel_text = new wxTextCtrl(fields_panel, wxID_ANY, "0", wxDefaultPosition,
                                        wxDefaultSize, wxTE_PROCESS_ENTER);
     midi_channel_text->SetMaxLength(2);
     fields_sizer->Add(midi_channel_text, 0, wxALL, 5);
-    midi_note_label = new wxStaticText(fields_panel, wxID_ANY, "Midi Note");
+    midi_note_label = new wxStaticText(fields_panel, wxID_ANY, "Midi &Note");
     fields_sizer->Add(midi_note_label, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     midi_note_text = new wxTextCtrl(fields_panel, wxID_ANY, "1", wxDefaultPosition,
                                     wxDefaultSize, wxTE_PROCESS_ENTER);

@@ -10,11 +10,50 @@
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 
+#include <algorithm>
+
 namespace
 {
 
 // Wide enough for most catalogue names; longer ones are ellipsized.
 constexpr int ACTION_TEXT_MIN_WIDTH = 100;
+
+// The room a sizer's shown items need side by side. A box sizer's own
+// minimum also keeps its stretch factors' proportions at that size, which
+// with factors of 1 and 10 asks for a window far larger than its contents.
+wxSize room_needed(wxSizer& sizer)
+{
+    const auto* box = dynamic_cast<wxBoxSizer*>(&sizer);
+    if ( !box )
+        return sizer.CalcMin();
+
+    wxSize room;
+    for ( wxSizerItem* item : sizer.GetChildren() )
+    {
+        if ( !item->IsShown() )
+            continue;
+        wxSize size;
+        if ( !item->IsSizer() )
+        {
+            // Brings the item's minimum up to date with its window's.
+            item->CalcMin();
+            size = item->GetMinSizeWithBorder();
+        }
+        else
+        {
+            size = room_needed(*item->GetSizer());
+            const int border = item->GetBorder();
+            const int flags = item->GetFlag();
+            size.x += ((flags & wxLEFT) ? border : 0) + ((flags & wxRIGHT) ? border : 0);
+            size.y += ((flags & wxTOP) ? border : 0) + ((flags & wxBOTTOM) ? border : 0);
+        }
+        if ( box->GetOrientation() == wxHORIZONTAL )
+            room = wxSize(room.x + size.x, std::max(room.y, size.y));
+        else
+            room = wxSize(std::max(room.x, size.x), room.y + size.y);
+    }
+    return room;
+}
 
 } // namespace
 
@@ -23,34 +62,43 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     : wxFrame(parent, id, title, pos, size, style)
     , m_timer1(this)
 {
-    SetSizeHints(wxSize(800, 350), wxDefaultSize);
-
     menubar = new wxMenuBar(0);
     menu_main = new wxMenu();
-    menu_item_new = menu_main->Append(wxID_ANY, "New");
-    menu_item_load = menu_main->Append(wxID_ANY, "Load", "Load midi file to edit");
-    menu_item_save_as = menu_main->Append(wxID_ANY, "Save as");
-    menu_item_save = menu_main->Append(wxID_ANY, "Save");
+    // The text after the tab is the shortcut, shown beside the item; the
+    // ampersand marks the mnemonic and is not shown.
+    menu_item_new = menu_main->Append(wxID_ANY, "&New\tCtrl+N");
+    menu_item_load = menu_main->Append(wxID_ANY, "&Load\tCtrl+O", "Load midi file to edit");
+    menu_item_save_as = menu_main->Append(wxID_ANY, "Save &as\tShift+Ctrl+S");
+    menu_item_save = menu_main->Append(wxID_ANY, "&Save\tCtrl+S");
     menu_main->AppendSeparator();
-    menu_item_refresh_midi = menu_main->Append(wxID_ANY, "Refresh Midi");
-    menu_item_simulate_key = menu_main->Append(wxID_ANY, "Simulate Key");
+    menu_item_refresh_midi = menu_main->Append(wxID_ANY, "&Refresh Midi\tCtrl+R");
+    menu_item_simulate_key = menu_main->Append(wxID_ANY, "Simulate &Key\tCtrl+K");
     menu_main->AppendSeparator();
-    menu_item_about = menu_main->Append(wxID_ANY, "About");
-    menubar->Append(menu_main, "Main");
+    menu_item_about = menu_main->Append(wxID_ANY, "A&bout");
+    menubar->Append(menu_main, "&Main");
     SetMenuBar(menubar);
 
+    // Closing has no menu item; Ctrl+Q closes as the close box does.
+    wxAcceleratorEntry accelerators[] = {{wxACCEL_CTRL, 'Q', ID_QUIT}};
+    SetAcceleratorTable(wxAcceleratorTable(WXSIZEOF(accelerators), accelerators));
+
+    // Tab traversal, which the frame itself does not do, works inside a panel.
+    root_panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     wxBoxSizer* frame_sizer = new wxBoxSizer(wxVERTICAL);
 
     wxBoxSizer* top_sizer = new wxBoxSizer(wxHORIZONTAL);
-    midi_choices = new wxChoice(this, wxID_ANY);
+    midi_choices = new wxChoice(root_panel, wxID_ANY);
     midi_choices->SetMinSize(wxSize(250, -1));
     top_sizer->Add(midi_choices, 1, wxALL | wxEXPAND, 5);
-    top_panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    top_panel = new wxPanel(root_panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                            wxTAB_TRAVERSAL);
+    // Empty panels would otherwise take a turn of Tab, showing no focus.
+    top_panel->DisableFocusFromKeyboard();
     top_sizer->Add(top_panel, 4, wxEXPAND | wxALL, 5);
     frame_sizer->Add(top_sizer, 1, wxEXPAND, 0);
 
     wxBoxSizer* main_sizer = new wxBoxSizer(wxHORIZONTAL);
-    grid = new wxGrid(this, wxID_ANY);
+    grid = new wxGrid(root_panel, wxID_ANY);
     grid->CreateGrid(1, 4, wxGrid::wxGridSelectRows);
     grid->EnableEditing(false);
     grid->EnableGridLines(true);
@@ -74,21 +122,28 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     grid->SetRowLabelAlignment(wxALIGN_CENTER, wxALIGN_CENTER);
     grid->SetDefaultCellAlignment(wxALIGN_LEFT, wxALIGN_TOP);
     grid->SetMinSize(wxSize(400, -1));
+    // Tab and Shift+Tab go on to the next control instead of the next cell.
+    grid->SetTabBehaviour(wxGrid::Tab_Leave);
     main_sizer->Add(grid, 1, wxALL | wxEXPAND, 5);
 
     wxBoxSizer* side_sizer = new wxBoxSizer(wxVERTICAL);
 
-    key_panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    key_panel = new wxPanel(root_panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     wxFlexGridSizer* key_sizer = new wxFlexGridSizer(0, 3, 0, 0);
     key_sizer->AddGrowableCol(1);
     key_sizer->SetFlexibleDirection(wxBOTH);
     key_sizer->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
 
+    // The buttons are made before the texts: a text made just before a
+    // button would be taken by the toolkit for the button's label, and a
+    // screen reader would read a value as the button's name.
+    button_delete = new wxButton(key_panel, wxID_ANY, "&Delete");
+    button_set_action = new wxButton(key_panel, wxID_ANY, "Set&Action");
+
     midi_channel_label = new wxStaticText(key_panel, wxID_ANY, "Midi Channel");
     key_sizer->Add(midi_channel_label, 0, wxALIGN_CENTER | wxALL, 5);
     midi_octave_text = new wxStaticText(key_panel, wxID_ANY, wxEmptyString);
     key_sizer->Add(midi_octave_text, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    button_delete = new wxButton(key_panel, wxID_ANY, "Delete");
     key_sizer->Add(button_delete, 0, wxALL, 5);
 
     note_label = new wxStaticText(key_panel, wxID_ANY, "Note");
@@ -107,7 +162,6 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
                                    wxDefaultSize, wxST_ELLIPSIZE_END | wxST_NO_AUTORESIZE);
     action_text->SetMinSize(wxSize(ACTION_TEXT_MIN_WIDTH, -1));
     key_sizer->Add(action_text, 0, wxALL | wxEXPAND, 5);
-    button_set_action = new wxButton(key_panel, wxID_ANY, "SetAction");
     key_sizer->Add(button_set_action, 0, wxALL, 5);
 
     key_panel->SetSizer(key_sizer);
@@ -116,11 +170,13 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     side_sizer->Add(key_panel, 0, wxEXPAND | wxALL, 5);
 
     // Stands in for the radio box while the selected entry is not a button.
-    empty_panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    empty_panel = new wxPanel(root_panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                              wxTAB_TRAVERSAL);
+    empty_panel->DisableFocusFromKeyboard();
     empty_panel->Hide();
     side_sizer->Add(empty_panel, 1, wxEXPAND | wxALL, 5);
 
-    button_panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    button_panel = new wxPanel(root_panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     wxBoxSizer* button_sizer = new wxBoxSizer(wxVERTICAL);
     const wxString message_choices[] = {
         "Detect button change by key press/release",
@@ -140,9 +196,19 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     main_sizer->Add(side_sizer, 1, wxEXPAND, 0);
     frame_sizer->Add(main_sizer, 10, wxEXPAND, 0);
 
-    SetSizer(frame_sizer);
-    Layout();
+    root_panel->SetSizer(frame_sizer);
+    wxBoxSizer* root_sizer = new wxBoxSizer(wxVERTICAL);
+    root_sizer->Add(root_panel, 1, wxEXPAND, 0);
+    SetSizer(root_sizer);
     status_bar = CreateStatusBar(1, wxSTB_SIZEGRIP, wxID_ANY);
+
+    // With larger text the contents need more room than the usual sizes;
+    // a window smaller than its contents would cut the radio box off.
+    const wxSize needed = room_needed(*frame_sizer) + (GetSize() - GetClientSize());
+    const wxSize min_size(std::max(800, needed.x), std::max(350, needed.y));
+    SetSizeHints(min_size, wxDefaultSize);
+    SetSize(wxSize(std::max(size.x, min_size.x), std::max(size.y, min_size.y)));
+    Layout();
 
     Centre(wxBOTH);
 
@@ -157,6 +223,7 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     Bind(wxEVT_MENU, &main_frame::OnMenuSelectRefreshMidi, this,
          menu_item_refresh_midi->GetId());
     Bind(wxEVT_MENU, &main_frame::OnMennuSimulate, this, menu_item_simulate_key->GetId());
+    Bind(wxEVT_MENU, &main_frame::OnAcceleratorQuit, this, ID_QUIT);
     // Control events are bound here by the control's id rather than on the control, so they
     // arrive whether they are raised by the control or sent to the frame directly.
     Bind(wxEVT_CHOICE, &main_frame::OnChoiceMidiDevice, this, midi_choices->GetId());
@@ -165,6 +232,9 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     Bind(wxEVT_GRID_LABEL_LEFT_CLICK, &main_frame::OnGridLabelLeftClick, this, grid->GetId());
     Bind(wxEVT_GRID_RANGE_SELECTING, &main_frame::OnGridRangeSelecting, this, grid->GetId());
     Bind(wxEVT_GRID_RANGE_SELECTED, &main_frame::OnGridRangeSelected, this, grid->GetId());
+    // Key events do not travel up to the frame; bound on the grid, they come
+    // before the grid's own handling of the key.
+    grid->Bind(wxEVT_KEY_DOWN, &main_frame::OnGridKeyDown, this);
     Bind(wxEVT_BUTTON, &main_frame::OnButtonClickDelete, this, button_delete->GetId());
     Bind(wxEVT_BUTTON, &main_frame::OnButtonClickSetAction, this, button_set_action->GetId());
     Bind(wxEVT_RADIOBOX, &main_frame::OnRadioBoxMidiMessageType, this,
@@ -177,6 +247,12 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
 main_frame::~main_frame()
 {
     m_timer1.Stop();
+}
+
+bool main_frame::Layout()
+{
+    const bool done = wxFrame::Layout();
+    return root_panel ? root_panel->Layout() && done : done;
 }
 
 void main_frame::OnGridClick(wxGridEvent& event)

@@ -26,7 +26,14 @@ public:
                long style = wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL);
     ~main_frame() override;
 
+    // Lays out the panel that holds the contents too, which a frame's own
+    // layout leaves alone while the panel keeps its size.
+    bool Layout() override;
+
 protected:
+    // The command of Ctrl+Q, which has no menu item.
+    static constexpr int ID_QUIT = wxID_HIGHEST + 1;
+
     wxMenuBar* menubar = nullptr;
     wxMenu* menu_main = nullptr;
     wxMenuItem* menu_item_new = nullptr;
@@ -37,6 +44,7 @@ protected:
     wxMenuItem* menu_item_simulate_key = nullptr;
     wxMenuItem* menu_item_about = nullptr;
 
+    wxPanel* root_panel = nullptr;
     wxChoice* midi_choices = nullptr;
     wxPanel* top_panel = nullptr;
     wxGrid* grid = nullptr;
@@ -67,6 +75,7 @@ protected:
     virtual void onMenuSelectSave(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuSelectRefreshMidi(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMennuSimulate(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnAcceleratorQuit(wxCommandEvent& event) { event.Skip(); }
     virtual void OnChoiceMidiDevice(wxCommandEvent& event) { event.Skip(); }
     // Defined out of line so that this header need not include wx/grid.h.
     virtual void OnGridClick(wxGridEvent& event);
@@ -74,6 +83,7 @@ protected:
     virtual void OnGridLabelLeftClick(wxGridEvent& event);
     virtual void OnGridRangeSelecting(wxGridRangeSelectEvent& event);
     virtual void OnGridRangeSelected(wxGridRangeSelectEvent& event);
+    virtual void OnGridKeyDown(wxKeyEvent& event) { event.Skip(); }
     virtual void OnButtonClickDelete(wxCommandEvent& event) { event.Skip(); }
     virtual void OnButtonClickSetAction(wxCommandEvent& event) { event.Skip(); }
     virtual void OnRadioBoxMidiMessageType(wxCommandEvent& event) { event.Skip(); }
