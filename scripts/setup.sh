@@ -13,11 +13,16 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
 
 packages="g++ make cmake libwxgtk3.2-dev libportmidi-dev libexpat1-dev"
+# GTK's headers, for the screen-reader names wxWidgets has no call for.
+packages="$packages libgtk-3-dev pkg-config"
 if [ "$mode" = test ]; then
     # The GUI tests run under Xvfb; the start-to-finish test drives the
     # program through a window manager and reads its window by OCR.
     packages="$packages googletest libgtest-dev xvfb xauth openbox xdotool wmctrl imagemagick"
     packages="$packages tesseract-ocr tesseract-ocr-eng"
+    # The keyboard and appearance tests read the window over AT-SPI, as a
+    # screen reader does, on a D-Bus session of their own.
+    packages="$packages python3-pyatspi dbus at-spi2-core"
     # scripts/package.sh: cpack with shlibdeps, then the package's checks.
     packages="$packages dpkg-dev file lintian appstream desktop-file-utils"
     # The save's crash table: strace kills or fails each of its system calls;

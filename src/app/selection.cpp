@@ -43,7 +43,9 @@ bool focus_first_in(wxWindow& window, bool forward)
     const wxWindowList& children = window.GetChildren();
     if ( children.empty() )
     {
-        if ( !window.AcceptsFocusFromKeyboard() )
+        // An empty panel holds a place in the layout; it says it takes the
+        // focus, as panels do, but has nothing to show it on.
+        if ( !window.AcceptsFocusFromKeyboard() || dynamic_cast<wxPanel*>(&window) )
             return false;
         window.SetFocusFromKbd();
         return true;

@@ -93,7 +93,7 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     top_panel = new wxPanel(root_panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                             wxTAB_TRAVERSAL);
     // Empty panels would otherwise take a turn of Tab, showing no focus.
-    top_panel->DisableFocusFromKeyboard();
+    top_panel->SetCanFocus(false);
     top_sizer->Add(top_panel, 4, wxEXPAND | wxALL, 5);
     frame_sizer->Add(top_sizer, 1, wxEXPAND, 0);
 
@@ -172,7 +172,7 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     // Stands in for the radio box while the selected entry is not a button.
     empty_panel = new wxPanel(root_panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                               wxTAB_TRAVERSAL);
-    empty_panel->DisableFocusFromKeyboard();
+    empty_panel->SetCanFocus(false);
     empty_panel->Hide();
     side_sizer->Add(empty_panel, 1, wxEXPAND | wxALL, 5);
 

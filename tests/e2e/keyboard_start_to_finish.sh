@@ -1,0 +1,130 @@
+#!/bin/sh
+# Uses the real program from the keyboard alone and reads it over AT-SPI as
+# a screen reader would, under a window manager on the X display given by
+# xvfb-run and on a private D-Bus session (dbus-run-session), with the
+# PortMidi stand-in preloaded. Each row of the table below sends keys (or
+# plays a control) and then checks what follows: the object that has the
+# focus, the grid's accessible name and description, the active window, the
+# inputs opened, or the program's exit.
+# Usage: keyboard_start_to_finish.sh tonvik libfake_portmidi.so python3
+set -u
+
+program=$1
+fake=$2
+python=$3
+atspi="$(dirname "$0")/atspi.py"
+
+. "$(dirname "$0")/driver.sh"
+
+work=$(mktemp -d)
+wm=""
+trap '[ -n "$wm" ] && kill "$wm" 2>/dev/null; rm -rf "$work"' EXIT
+
+# expect WHAT EXPECTED: waits until `atspi.py WHAT` prints EXPECTED.
+expect()
+{
+    tries=0
+    until seen=$("$python" "$atspi" "$1") && [ "$seen" = "$2" ]; do
+        tries=$((tries + 1))
+        [ "$tries" -lt 50 ] || fail "$1 reads '$seen', expected '$2'"
+        sleep 0.2
+    done
+}
+
+# send KEYS: "play:BYTES" plays BYTES on the pads; otherwise words, each an
+# xdotool key name or "type:TEXT".
+send()
+{
+    case "$1" in
+        play:*) play $pads ${1#play:}; return ;;
+    esac
+    for word in $1; do
+        case "$word" in
+            type:*) xdotool type --delay 20 "${word#type:}" ;;
+            *) xdotool key "$word" ;;
+        esac
+        sleep 0.1
+    done
+}
+
+# GTK shows no focus on a choice to AT-SPI; the arrow keys in it choose
+# another input, which the stand-in's log tells.
+input_open()
+{
+    [ "$(grep '^open ' "$work/log" | tail -n 1)" = "open $1" ]
+}
+
+opened()
+{
+    [ "$(grep -c "^open $pads\$" "$work/log")" -eq "$1" ]
+}
+
+plug_in_pads
+start_window_manager
+start_program "$program" "$fake"
+
+main="Tonvik"
+grid_at_start="panel: Button, 0/0, BUTTON_DBO"
+expect focus "$grid_at_start"
+
+# A pad on note 36 joins the default entry.
+play $pads 90 24 7f 80 24 00
+expect grid "Button, 0/36, BUTTON_DBO | Row 2 of 2"
+echo "The main window's accessible tree after learning note 36:"
+"$python" "$atspi" tree
+
+while IFS=';' read -r keys check expected; do
+    keys=$(echo $keys)
+    check=$(echo $check)
+    expected=$(echo $expected)
+    [ -n "$keys" ] || continue
+    send "$keys"
+    case "$check" in
+        focus|grid) expect "$check" "$expected" ;;
+        window) wait_for "'$keys' to make '$expected' the active window" active_window_named "$expected" ;;
+        opened) wait_for "'$keys' to open the pads $expected times" opened "$expected" ;;
+        input) wait_for "'$keys' to open input $expected" input_open "$expected" ;;
+        *) fail "no check '$check'" ;;
+    esac
+done <<EOF_KEYS
+Tab                     ; focus  ; push button: Delete
+Tab                     ; focus  ; push button: SetAction
+Tab                     ; focus  ; radio button: Detect button change by key press/release (checked)
+Tab Up                  ; input  ; $loop_back
+Down                    ; input  ; $pads
+Tab                     ; focus  ; panel: Button, 0/36, BUTTON_DBO
+shift+Tab Up            ; input  ; $loop_back
+Down shift+Tab          ; focus  ; radio button: Detect button change by key press/release (checked)
+play:91 28 7f 91 28 00  ; focus  ; radio button: Detect buton change by note value (checked)
+space                   ; focus  ; radio button: Detect buton change by note value (checked)
+shift+Tab               ; focus  ; push button: SetAction
+shift+Tab               ; focus  ; push button: Delete
+shift+Tab               ; focus  ; panel: Button, 1/40, BUTTON_DBO
+Up                      ; grid   ; Button, 0/36, BUTTON_DBO | Row 2 of 3
+Return                  ; window ;
+type:go1 Return         ; grid   ; Button, 0/36, BUTTON_GO1 | Row 2 of 3
+space                   ; window ;
+Escape                  ; window ; $main
+Delete                  ; grid   ; Button, 1/40, BUTTON_DBO | Row 2 of 2
+Up                      ; grid   ; Button, 0/0, BUTTON_DBO | Row 1 of 2
+ctrl+n                  ; grid   ; Button, 0/0, BUTTON_DBO | Row 1 of 1
+ctrl+o                  ; window ; Choose a file
+Escape                  ; window ; $main
+ctrl+s                  ; window ; Save file as ...
+Escape                  ; window ; $main
+shift+ctrl+s            ; window ; Save file as ...
+Escape                  ; window ; $main
+ctrl+k                  ; window ; Select key
+Escape                  ; window ; $main
+ctrl+r                  ; opened ; 4
+EOF_KEYS
+
+[ ! -s "$work/stdout.txt" ] || fail "the program wrote to standard output: $(cat "$work/stdout.txt")"
+
+xdotool key ctrl+q
+wait_for "Ctrl+Q to close the program" program_exited
+wait "$pid" || fail "the program exited with status $?"
+tail -n 2 "$work/log" | tr '\n' ' ' | grep -qx "close $pads terminate " ||
+    fail "closing did not release MIDI: $(tail -n 2 "$work/log")"
+
+echo "keyboard start to finish: Tab order, Enter, Space, Delete and every shortcut; the grid's name read over AT-SPI"
