@@ -60,8 +60,8 @@ play $pads 90 24 7f 80 24 00
 choose_action go1
 shot main-window "$window"
 
+# As the chooser opens: nothing highlighted yet.
 open_action_chooser
-pick_action go1
 shot action-chooser "$(xdotool getactivewindow)"
 xdotool key Escape
 wait_for "the action chooser to close" active_window_is "$window"

@@ -126,9 +126,8 @@ find_text()
         "$work/find.tsv"
 }
 
-# click_text WORD: clicks the middle of WORD in the main window, for buttons
-# that keyboard focus cannot reach (the grid keeps Tab). The window may still
-# be painting, so a miss is retried.
+# click_text WORD: clicks the middle of WORD in the main window, as a mouse
+# user would. The window may still be painting, so a miss is retried.
 click_text()
 {
     tries=0
