@@ -122,7 +122,9 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     grid->SetRowLabelAlignment(wxALIGN_CENTER, wxALIGN_CENTER);
     grid->SetDefaultCellAlignment(wxALIGN_LEFT, wxALIGN_TOP);
     grid->SetMinSize(wxSize(400, -1));
-    // Tab and Shift+Tab go on to the next control instead of the next cell.
+    // Tab and Shift+Tab go on to the other controls rather than stay in
+    // the grid (the controller's key handler leaves without first going
+    // through the row's cells).
     grid->SetTabBehaviour(wxGrid::Tab_Leave);
     main_sizer->Add(grid, 1, wxALL | wxEXPAND, 5);
 

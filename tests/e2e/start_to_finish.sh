@@ -30,6 +30,11 @@ title=$(xdotool getwindowname "$window")
 
 # Give the first activation time to fill the grid and the window time to paint.
 sleep 2
+# The grid has the focus at start, and OCR cannot read the focused selection
+# with the cursor's frame inside it; Tab takes the focus on to "Delete" and
+# leaves the row drawn as a selection without focus.
+xdotool windowactivate --sync "$window" key Tab 2>/dev/null
+sleep 0.5
 import -window "$window" "$work/shot.png" || fail "no screenshot"
 
 # Black text on light backgrounds reads as it is; the selected row's light
