@@ -1,6 +1,8 @@
 """Reads the program's accessible tree over AT-SPI, as a screen reader does.
 
-Usage: atspi.py focus | grid | tree | fits
+Usage: atspi.py focus | grid | tree | fits | names
+  names  for 5 seconds, the accessible names the program announces as they
+         change, one a line, as a screen reader hears of them
   focus  the object that has the keyboard focus, as "role: name"
   grid   the grid's accessible name and description, as "name | description"
   tree   the main window's tree, one object a line, indented
@@ -113,7 +115,25 @@ def fits():
     return ("fits" if not out else "outside the contents: " + "; ".join(out)) + "\n" + sizes
 
 
-COMMANDS = {"focus": focus, "grid": grid, "tree": tree, "fits": fits}
+def names():
+    from gi.repository import GLib
+
+    heard = []
+
+    def changed(event):
+        if event.host_application and event.host_application.name == APPLICATION:
+            heard.append(event.source.name)
+            print(event.source.name, flush=True)
+
+    pyatspi.Registry.registerEventListener(changed, "object:property-change:accessible-name")
+    # Tells the caller that the listener is in place.
+    print("listening", flush=True)
+    GLib.timeout_add_seconds(5, pyatspi.Registry.stop)
+    pyatspi.Registry.start()
+    return "heard %d" % len(heard)
+
+
+COMMANDS = {"focus": focus, "grid": grid, "tree": tree, "fits": fits, "names": names}
 
 if __name__ == "__main__":
     if len(sys.argv) != 2 or sys.argv[1] not in COMMANDS:

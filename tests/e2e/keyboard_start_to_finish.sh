@@ -4,8 +4,9 @@
 # xvfb-run and on a private D-Bus session (dbus-run-session), with the
 # PortMidi stand-in preloaded. Each row of the table below sends keys (or
 # plays a control) and then checks what follows: the object that has the
-# focus, the grid's accessible name and description, the active window, the
-# inputs opened, or the program's exit.
+# focus, the grid's accessible name and description, the active window, or
+# the input opened. Then the name change a screen reader hears of when a
+# control is learned, and Ctrl+Q.
 # Usage: keyboard_start_to_finish.sh tonvik libfake_portmidi.so python3
 set -u
 
@@ -118,6 +119,18 @@ ctrl+k                  ; window ; Select key
 Escape                  ; window ; $main
 ctrl+r                  ; opened ; 4
 EOF_KEYS
+
+# A screen reader hears of the new name as a control is learned.
+"$python" "$atspi" names >"$work/names" 2>&1 &
+listener=$!
+wait_for "the AT-SPI listener" grep -qx listening "$work/names"
+# The program's AT-SPI bridge sends events only once it has heard of a
+# listener.
+sleep 0.5
+play $pads 90 32 7f 80 32 00
+wait "$listener"
+grep -qx "Button, 0/50, BUTTON_DBO" "$work/names" ||
+    fail "no name change was announced on learning; heard: $(cat "$work/names")"
 
 [ ! -s "$work/stdout.txt" ] || fail "the program wrote to standard output: $(cat "$work/stdout.txt")"
 
