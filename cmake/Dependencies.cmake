@@ -4,6 +4,11 @@
 find_package(EXPAT 2.5 REQUIRED)
 add_library(tonvik_expat INTERFACE)
 target_link_libraries(tonvik_expat INTERFACE EXPAT::EXPAT)
+if(WIN32)
+    # The Windows build links expat statically; without this its header
+    # would declare the functions as imported from a DLL.
+    target_compile_definitions(tonvik_expat INTERFACE XML_STATIC)
+endif()
 add_library(tonvik::expat ALIAS tonvik_expat)
 
 # Debian ships no pkg-config or CMake file for PortMidi.
@@ -12,15 +17,30 @@ find_library(PORTMIDI_LIBRARY portmidi REQUIRED)
 add_library(tonvik_portmidi INTERFACE)
 target_include_directories(tonvik_portmidi SYSTEM INTERFACE ${PORTMIDI_INCLUDE_DIR})
 target_link_libraries(tonvik_portmidi INTERFACE ${PORTMIDI_LIBRARY})
+if(WIN32)
+    # PortMidi's WinMM back end, linked statically.
+    target_link_libraries(tonvik_portmidi INTERFACE winmm)
+endif()
 add_library(tonvik::portmidi ALIAS tonvik_portmidi)
 
-# FindwxWidgets in CMake 3.25 has no imported target.
+# FindwxWidgets in CMake 3.25 has no imported target. When cross-building
+# for Windows it asks the wx-config of the static MSW build, which the build
+# names in wxWidgets_CONFIG_EXECUTABLE.
 find_package(wxWidgets 3.2 REQUIRED COMPONENTS core base adv)
 add_library(tonvik_wx INTERFACE)
 target_include_directories(tonvik_wx SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
 target_compile_definitions(tonvik_wx INTERFACE ${wxWidgets_DEFINITIONS})
-target_compile_options(tonvik_wx INTERFACE ${wxWidgets_CXX_FLAGS})
+# Only for C++: on Windows the resource compiler takes wx's definitions and
+# include folders but none of its compiler options.
+target_compile_options(tonvik_wx INTERFACE "$<$<COMPILE_LANGUAGE:CXX>:${wxWidgets_CXX_FLAGS}>")
 target_link_libraries(tonvik_wx INTERFACE ${wxWidgets_LIBRARIES})
+if(WIN32)
+    # wx-config names libpng without saying where it is; it comes from its
+    # own prefix in CMAKE_PREFIX_PATH.
+    find_library(TONVIK_PNG_LIBRARY NAMES png16 png REQUIRED)
+    get_filename_component(png_folder ${TONVIK_PNG_LIBRARY} DIRECTORY)
+    target_link_directories(tonvik_wx INTERFACE ${png_folder})
+endif()
 add_library(tonvik::wx ALIAS tonvik_wx)
 
 # What a screen reader is told, where wxWidgets has no portable call, goes

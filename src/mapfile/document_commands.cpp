@@ -3,6 +3,7 @@
 
 #include "mapfile/map_reader.h"
 #include "mapfile/map_writer.h"
+#include "mapfile/native_path.h"
 #include "mapfile/safe_file.h"
 
 #include <wx/filedlg.h>
@@ -27,7 +28,7 @@ const char* const MAP_EXTENSION = ".cvmidi";
 
 std::filesystem::path fs_path(const wxString& path)
 {
-    return std::filesystem::path(path.utf8_string());
+    return path_from_utf8(path.utf8_string());
 }
 
 // Anything at all: a file, a folder, or a link, even one that leads nowhere.

@@ -1,5 +1,6 @@
 #include "mapfile/map_reader.h"
 
+#include "mapfile/native_path.h"
 #include "mapfile/xml.h"
 #include "model/text.h"
 
@@ -275,11 +276,11 @@ MidiKeyList read_map_file(const std::string& path)
 {
     // A folder opens as a stream that reads nothing; say what it is instead.
     std::error_code ignored;
-    if ( std::filesystem::is_directory(path, ignored) )
+    if ( std::filesystem::is_directory(path_from_utf8(path), ignored) )
         throw MapFileError(path, 0, 0, "the file cannot be opened: " + error_text(EISDIR));
 
     errno = 0;
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(open_file(path, "rb"),
                                                                 std::fclose);
     if ( !file )
         throw MapFileError(path, 0, 0, "the file cannot be opened: " + error_text(errno));

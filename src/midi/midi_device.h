@@ -20,7 +20,7 @@ public:
     struct Info
     {
         std::string interface_name;
-        std::string name;  // bytes as the library reports them
+        std::string name;  // UTF-8 on Windows, bytes as the library reports them elsewhere
         bool input = false;
         bool output = false;
         bool opened = false;

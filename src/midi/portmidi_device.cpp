@@ -1,5 +1,7 @@
 #include "midi/portmidi_device.h"
 
+#include "midi/device_text.h"
+
 #include <portmidi.h>
 
 #include <vector>
@@ -51,9 +53,9 @@ bool PortMidiDevice::describe(int id, Info& info)
     if (!pm_info)
         return false;
 
-    // Names stay undecoded bytes; the GUI decides how to turn them into text.
-    info.interface_name = pm_info->interf ? pm_info->interf : "";
-    info.name = pm_info->name ? pm_info->name : "";
+    // The GUI decides how to turn names that are still bytes into text.
+    info.interface_name = device_name_as_utf8(pm_info->interf);
+    info.name = device_name_as_utf8(pm_info->name);
     info.input = pm_info->input != 0;
     info.output = pm_info->output != 0;
     info.opened = pm_info->opened != 0;

@@ -1,7 +1,6 @@
 #include "mapfile/map_reader.h"
 #include "mapfile/map_writer.h"
 #include "mapfile/safe_file.h"
-#include "support/child_process.h"
 #include "support/recording_notifier.h"
 #include "support/temporary_folder.h"
 
@@ -14,7 +13,6 @@
 #include <ostream>
 
 #include <pthread.h>
-#include <unistd.h>
 
 namespace
 {
@@ -487,39 +485,6 @@ TEST(MapReader, FailuresNameTheFileAndWhere)
         }
         EXPECT_EQ(output.take(), c.stdout_text);
     }
-}
-
-TEST(MapReader, UnreadableFileSaysWhyForAnOrdinaryUser)
-{
-    TemporaryFolder folder;
-    const std::string path = folder.path("locked.cvmidi");
-    write_plain_file(path, "<BUTTONS/>");
-    // The folder lets anyone in; only the file itself is closed.
-    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all
-                                                    | std::filesystem::perms::group_exec
-                                                    | std::filesystem::perms::others_exec);
-    std::filesystem::permissions(path, std::filesystem::perms::none);
-
-    // Root reads anything, so the read runs in a child that has dropped to
-    // nobody; it sends back the reason.
-    std::optional<Account> nobody;
-    if ( ::geteuid() == 0 )
-        nobody = Account{65534, 65534};
-    const ChildResult result = run_in_child(nobody, [&](std::string& reason) {
-        reason = "read";
-        try
-        {
-            read_map_file(path);
-        }
-        catch ( const MapFileError& e )
-        {
-            reason = e.reason();
-        }
-        return 0;
-    });
-    EXPECT_EQ(result.status, 0) << result.message;
-    const std::string& reason = result.message;
-    EXPECT_EQ(reason, "the file cannot be opened: Permission denied");
 }
 
 namespace

@@ -1,23 +1,32 @@
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 
-// A fresh folder under the system's temporary folder, removed with all it
-// holds when the object goes.
+// A fresh folder under the system's temporary folder, open to its owner only,
+// removed with all it holds when the object goes. Made without mkdtemp, which
+// Windows lacks.
 class TemporaryFolder
 {
 public:
     TemporaryFolder()
     {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tonvik-XXXXXX").string();
-        if ( !::mkdtemp(pattern.data()) )
-            throw std::runtime_error("cannot create a temporary folder");
-        m_path = pattern;
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        std::random_device random;
+        for ( int attempt = 0; attempt < 100; ++attempt )
+        {
+            const std::filesystem::path candidate = base / ("tonvik-" + std::to_string(random()));
+            if ( std::filesystem::create_directory(candidate) )
+            {
+                std::filesystem::permissions(candidate, std::filesystem::perms::owner_all);
+                m_path = candidate.string();
+                return;
+            }
+        }
+        throw std::runtime_error("cannot create a temporary folder");
     }
 
     ~TemporaryFolder()

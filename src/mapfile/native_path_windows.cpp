@@ -1,0 +1,102 @@
+#include "mapfile/native_path.h"
+#include "mapfile/windows_text.h"
+
+#include <cerrno>
+#include <system_error>
+#include <vector>
+
+#include <windows.h>
+
+std::wstring wide_from_utf8(const std::string& text)
+{
+    if ( text.empty() )
+        return std::wstring();
+    const int size = static_cast<int>(text.size());
+    const int length = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size,
+                                             nullptr, 0);
+    if ( length <= 0 )
+        throw std::system_error(EILSEQ, std::generic_category(), "not UTF-8: " + text);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(), length);
+    return wide;
+}
+
+std::string utf8_from_wide(const std::wstring& text)
+{
+    if ( text.empty() )
+        return std::string();
+    const int size = static_cast<int>(text.size());
+    const int length =
+        ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(length), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, utf8.data(), length, nullptr, nullptr);
+    return utf8;
+}
+
+std::string utf8_from_ansi(const std::string& text)
+{
+    if ( text.empty() )
+        return std::string();
+    const int size = static_cast<int>(text.size());
+    const int length = ::MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), length);
+    return utf8_from_wide(wide);
+}
+
+std::wstring extended_length_path(const std::string& path)
+{
+    const std::wstring wide = wide_from_utf8(path);
+    if ( wide.rfind(L"\\\\?\\", 0) == 0 )
+        return wide;
+
+    // GetFullPathNameW also turns slashes into backslashes, which the
+    // prefixed form no longer does.
+    std::vector<wchar_t> full(MAX_PATH);
+    for ( ;; )
+    {
+        const DWORD length = ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()),
+                                                full.data(), nullptr);
+        if ( length == 0 )
+            throw std::system_error(ENOENT, std::generic_category(), "no valid path: " + path);
+        if ( length < full.size() )
+        {
+            full.resize(length);
+            break;
+        }
+        full.resize(length);
+    }
+    const std::wstring absolute(full.begin(), full.end());
+    if ( absolute.rfind(L"\\\\", 0) == 0 )
+        return L"\\\\?\\UNC\\" + absolute.substr(2);
+    return L"\\\\?\\" + absolute;
+}
+
+std::filesystem::path path_from_utf8(const std::string& path)
+{
+    try
+    {
+        return std::filesystem::path(extended_length_path(path));
+    }
+    catch ( const std::system_error& )
+    {
+        // An empty path names nothing on either system.
+        return std::filesystem::path(wide_from_utf8(path));
+    }
+}
+
+std::FILE* open_file(const std::string& path, const char* mode)
+{
+    std::wstring wide_path;
+    try
+    {
+        wide_path = extended_length_path(path);
+    }
+    catch ( const std::system_error& error )
+    {
+        errno = error.code().value();
+        return nullptr;
+    }
+    const std::string narrow_mode(mode);
+    return ::_wfopen(wide_path.c_str(), std::wstring(narrow_mode.begin(), narrow_mode.end()).c_str());
+}

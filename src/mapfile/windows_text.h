@@ -1,0 +1,18 @@
+#pragma once
+
+// Conversions between the program's UTF-8 and the UTF-16 of the Windows API.
+// Only the Windows sources use these.
+
+#include <string>
+
+// Throws std::system_error (EILSEQ) when `text` is not UTF-8.
+std::wstring wide_from_utf8(const std::string& text);
+
+std::string utf8_from_wide(const std::wstring& text);
+
+// Text in the ANSI code page, as the narrow Windows calls give it.
+std::string utf8_from_ansi(const std::string& text);
+
+// `path` made absolute, with "\\?\" in front so that it may be longer than
+// MAX_PATH (260) characters.
+std::wstring extended_length_path(const std::string& path);

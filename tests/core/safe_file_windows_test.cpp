@@ -1,0 +1,283 @@
+// The save and the reading of maps through Windows' own calls: names beyond
+// ASCII and beyond MAX_PATH, the read-only attribute, and failures that must
+// leave the old map.
+#include "mapfile/map_reader.h"
+#include "mapfile/map_writer.h"
+#include "mapfile/safe_file.h"
+#include "mapfile/safe_file_windows.h"
+#include "mapfile/windows_text.h"
+#include "support/temporary_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <windows.h>
+
+namespace
+{
+
+// What a folder holds, name by name, with each file's text; through the wide
+// calls, so that it also works where the narrow ones cannot reach.
+std::map<std::string, std::string> contents_of(const std::string& folder)
+{
+    std::map<std::string, std::string> contents;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = ::FindFirstFileW(extended_length_path(folder + "\\*").c_str(), &found);
+    if ( search == INVALID_HANDLE_VALUE )
+        throw std::runtime_error("cannot list " + folder);
+    do
+    {
+        const std::string name = utf8_from_wide(found.cFileName);
+        if ( name == "." || name == ".." )
+            continue;
+        if ( found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY )
+        {
+            contents[name] = "folder";
+            continue;
+        }
+        std::string text;
+        const HANDLE file =
+            ::CreateFileW(extended_length_path(folder + "\\" + name).c_str(), GENERIC_READ,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+        if ( file == INVALID_HANDLE_VALUE )
+            throw std::runtime_error("cannot open " + name);
+        char buffer[4096];
+        DWORD got = 0;
+        while ( ::ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0 )
+            text.append(buffer, got);
+        ::CloseHandle(file);
+        contents[name] = text;
+    } while ( ::FindNextFileW(search, &found) );
+    ::FindClose(search);
+    return contents;
+}
+
+void write_through_wide_calls(const std::string& path, const std::string& text)
+{
+    const HANDLE file = ::CreateFileW(extended_length_path(path).c_str(), GENERIC_WRITE, 0,
+                                      nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+    DWORD written = 0;
+    ASSERT_TRUE(::WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr));
+    ::CloseHandle(file);
+}
+
+// A folder below `folder` whose full path is longer than MAX_PATH, made and
+// removed through the prefixed form that long paths need.
+class LongFolder
+{
+public:
+    explicit LongFolder(const std::string& folder)
+    {
+        std::string path = folder;
+        while ( path.size() <= MAX_PATH + 20 )
+        {
+            path += "\\" + std::string(60, 'd') + std::to_string(m_levels.size());
+            if ( !::CreateDirectoryW(extended_length_path(path).c_str(), nullptr) )
+                throw std::runtime_error("cannot create " + path);
+            m_levels.push_back(path);
+        }
+    }
+
+    ~LongFolder()
+    {
+        for ( auto level = m_levels.rbegin(); level != m_levels.rend(); ++level )
+        {
+            for ( const auto& [name, text] : contents_of(*level) )
+                if ( text != "folder" )
+                    ::DeleteFileW(extended_length_path(*level + "\\" + name).c_str());
+            ::RemoveDirectoryW(extended_length_path(*level).c_str());
+        }
+    }
+
+    LongFolder(const LongFolder&) = delete;
+    LongFolder& operator=(const LongFolder&) = delete;
+
+    const std::string& path() const { return m_levels.back(); }
+
+private:
+    std::vector<std::string> m_levels;
+};
+
+const std::string OLD_MAP = "<MIDIMAP>the old map</MIDIMAP>\n";
+
+std::string new_map()
+{
+    MidiKeyList keys;
+    keys.push_back(std::make_unique<MidiKey>());
+    keys.back()->note = 36;
+    return create_xml(keys);
+}
+
+} // namespace
+
+TEST(SafeFileWindows, SavesAndReadsBackWhereverTheNameLeads)
+{
+    const struct
+    {
+        const char* name;
+        const char* file;  // UTF-8
+        bool exists;
+        bool long_path;
+    } cases[] = {
+        {"new file", "new.cvmidi", false, false},
+        {"replaced file", "show.cvmidi", true, false},
+        {"new file named with an accent", "Sc\xC3\xA9ne.cvmidi", false, false},
+        {"replaced file named with an accent", "Sc\xC3\xA9ne.cvmidi", true, false},
+        {"new file in a long path", "show.cvmidi", false, true},
+        {"replaced file in a long path", "Sc\xC3\xA9ne.cvmidi", true, true},
+    };
+
+    const std::string text = new_map();
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder temporary;
+        std::unique_ptr<LongFolder> long_folder;
+        if ( c.long_path )
+            long_folder = std::make_unique<LongFolder>(temporary.path());
+        const std::string folder = c.long_path ? long_folder->path() : temporary.path();
+        const std::string path = folder + "\\" + c.file;
+        if ( c.exists )
+            write_through_wide_calls(path, OLD_MAP);
+
+        write_file_safely(path, text);
+
+        // Under its UTF-16 name, nothing else left beside it.
+        EXPECT_EQ(contents_of(folder), (std::map<std::string, std::string>{{c.file, text}}));
+        EXPECT_EQ(read_map_file(path).size(), 1u);
+    }
+}
+
+TEST(SafeFileWindows, RefusalsAndFailuresLeaveTheOldMap)
+{
+    // Like WriteFile, until `budget` bytes are written; then the disk is full.
+    static std::size_t budget;
+    const WriteChunk filling_disk = [](void* handle, const void* data, unsigned long size,
+                                       unsigned long* written) -> int
+    {
+        if ( size > budget )
+        {
+            if ( budget > 0 )
+                ::WriteFile(handle, data, static_cast<DWORD>(budget), written, nullptr);
+            budget = 0;
+            ::SetLastError(ERROR_DISK_FULL);
+            return 0;
+        }
+        budget -= size;
+        return ::WriteFile(handle, data, size, written, nullptr);
+    };
+
+    const struct
+    {
+        const char* name;
+        std::function<void(const std::string& path)> prepare;
+        int error;
+        bool full_disk = false;
+    } cases[] = {
+        {"read-only file",
+         [](const std::string& path) {
+             ASSERT_TRUE(::SetFileAttributesW(extended_length_path(path).c_str(),
+                                              FILE_ATTRIBUTE_READONLY));
+         },
+         EACCES},
+        {"disk full while writing", [](const std::string&) { budget = 100; }, ENOSPC, true},
+        {"disk full at once", [](const std::string&) { budget = 0; }, ENOSPC, true},
+    };
+
+    const std::string text = new_map();
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder;
+        const std::string path = folder.path("show.cvmidi");
+        write_through_wide_calls(path, OLD_MAP);
+        c.prepare(path);
+        try
+        {
+            if ( c.full_disk )
+                write_file_safely_through(path, text, filling_disk);
+            else
+                write_file_safely(path, text);
+            ADD_FAILURE() << "no error";
+        }
+        catch ( const std::system_error& e )
+        {
+            EXPECT_EQ(e.code().value(), c.error) << e.what();
+        }
+        EXPECT_EQ(contents_of(folder.path()),
+                  (std::map<std::string, std::string>{{"show.cvmidi", OLD_MAP}}));
+        ::SetFileAttributesW(extended_length_path(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+TEST(SafeFileWindows, FileHeldOpenByAnotherProgramIsLeftAlone)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.path("show.cvmidi");
+    write_through_wide_calls(path, OLD_MAP);
+    // As a program that reads the map and lets nobody change it meanwhile.
+    const HANDLE held = ::CreateFileW(extended_length_path(path).c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+    try
+    {
+        write_file_safely(path, new_map());
+        ADD_FAILURE() << "no error";
+    }
+    catch ( const std::system_error& e )
+    {
+        EXPECT_EQ(e.code().value(), EACCES) << e.what();
+    }
+    ::CloseHandle(held);
+
+    EXPECT_EQ(contents_of(folder.path()),
+              (std::map<std::string, std::string>{{"show.cvmidi", OLD_MAP}}));
+}
+
+TEST(SafeFileWindows, FoldersMissingFoldersAndBrokenNamesAreRefused)
+{
+    TemporaryFolder folder;
+    ::CreateDirectoryW(extended_length_path(folder.path("maps.cvmidi")).c_str(), nullptr);
+    const struct
+    {
+        std::string path;
+        int error;
+    } cases[] = {
+        {folder.path("maps.cvmidi"), EISDIR},
+        {folder.path("missing\\show.cvmidi"), ENOENT},
+        {folder.path("Sc\xE9ne.cvmidi"), EILSEQ},  // Latin-1, not UTF-8
+    };
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.path);
+        try
+        {
+            write_file_safely(c.path, new_map());
+            ADD_FAILURE() << "no error";
+        }
+        catch ( const std::system_error& e )
+        {
+            EXPECT_EQ(e.code().value(), c.error) << e.what();
+        }
+        EXPECT_EQ(contents_of(folder.path()),
+                  (std::map<std::string, std::string>{{"maps.cvmidi", "folder"}}));
+    }
+}
+
+TEST(SafeFileWindows, TextInTheAnsiCodePageBecomesUtf8)
+{
+    // What WinMM's narrow calls give for a device named "Gerät 1".
+    if ( ::GetACP() != 1252 )
+        GTEST_SKIP() << "the case is written for code page 1252, this system uses " << ::GetACP();
+    EXPECT_EQ(utf8_from_ansi("Ger\xE4t 1"), "Ger\xC3\xA4t 1");
+    EXPECT_EQ(utf8_from_ansi(""), "");
+}
