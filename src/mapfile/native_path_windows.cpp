@@ -72,25 +72,28 @@ std::wstring extended_length_path(const std::string& path)
     return L"\\\\?\\" + absolute;
 }
 
+// Some versions of the C run-time, under std::filesystem and _wfopen, refuse
+// a path with a "?" in it; so the prefixed form is used only where the plain
+// one is too long to work at all.
+std::wstring wide_path(const std::string& path)
+{
+    std::wstring wide = wide_from_utf8(path);
+    if ( wide.size() < MAX_PATH - 12 )
+        return wide;
+    return extended_length_path(path);
+}
+
 std::filesystem::path path_from_utf8(const std::string& path)
 {
-    try
-    {
-        return std::filesystem::path(extended_length_path(path));
-    }
-    catch ( const std::system_error& )
-    {
-        // An empty path names nothing on either system.
-        return std::filesystem::path(wide_from_utf8(path));
-    }
+    return std::filesystem::path(wide_path(path));
 }
 
 std::FILE* open_file(const std::string& path, const char* mode)
 {
-    std::wstring wide_path;
+    std::wstring native;
     try
     {
-        wide_path = extended_length_path(path);
+        native = wide_path(path);
     }
     catch ( const std::system_error& error )
     {
@@ -98,5 +101,5 @@ std::FILE* open_file(const std::string& path, const char* mode)
         return nullptr;
     }
     const std::string narrow_mode(mode);
-    return ::_wfopen(wide_path.c_str(), std::wstring(narrow_mode.begin(), narrow_mode.end()).c_str());
+    return ::_wfopen(native.c_str(), std::wstring(narrow_mode.begin(), narrow_mode.end()).c_str());
 }

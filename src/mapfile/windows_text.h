@@ -13,6 +13,10 @@ std::string utf8_from_wide(const std::wstring& text);
 // Text in the ANSI code page, as the narrow Windows calls give it.
 std::string utf8_from_ansi(const std::string& text);
 
+// `path` as it is when it is short enough for any call, otherwise in the
+// form of extended_length_path.
+std::wstring wide_path(const std::string& path);
+
 // `path` made absolute, with "\\?\" in front so that it may be longer than
 // MAX_PATH (260) characters.
 std::wstring extended_length_path(const std::string& path);

@@ -3,6 +3,7 @@
 // leave the old map.
 #include "mapfile/map_reader.h"
 #include "mapfile/map_writer.h"
+#include "mapfile/native_path.h"
 #include "mapfile/safe_file.h"
 #include "mapfile/safe_file_windows.h"
 #include "mapfile/windows_text.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -153,6 +155,9 @@ TEST(SafeFileWindows, SavesAndReadsBackWhereverTheNameLeads)
         // Under its UTF-16 name, nothing else left beside it.
         EXPECT_EQ(contents_of(folder), (std::map<std::string, std::string>{{c.file, text}}));
         EXPECT_EQ(read_map_file(path).size(), 1u);
+        // Whether a save would replace a file is asked through these.
+        EXPECT_TRUE(std::filesystem::is_regular_file(path_from_utf8(path)));
+        EXPECT_TRUE(std::filesystem::is_directory(path_from_utf8(folder)));
     }
 }
 

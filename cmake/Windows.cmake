@@ -1,0 +1,54 @@
+# The Windows program's own parts: icon, version resource and the NSIS
+# installer. Included instead of the Debian packaging.
+
+# Explorer picks the icon size it needs from the .ico; the smaller ones are
+# scaled down from the program's 64-pixel PNG.
+find_program(TONVIK_CONVERT NAMES convert-im6.q16 convert REQUIRED)
+find_program(TONVIK_ICOTOOL icotool REQUIRED)
+set(TONVIK_ICO ${CMAKE_CURRENT_BINARY_DIR}/tonvik.ico)
+set(icon_sizes)
+set(icon_commands)
+foreach(size 16 32 48)
+    set(scaled ${CMAKE_CURRENT_BINARY_DIR}/tonvik-${size}.png)
+    list(APPEND icon_commands COMMAND ${TONVIK_CONVERT} ${CMAKE_CURRENT_SOURCE_DIR}/data/tonvik.png
+         -resize ${size}x${size} PNG32:${scaled})
+    list(APPEND icon_sizes ${scaled})
+endforeach()
+add_custom_command(OUTPUT ${TONVIK_ICO}
+    ${icon_commands}
+    COMMAND ${TONVIK_ICOTOOL} -c -o ${TONVIK_ICO} ${icon_sizes} ${CMAKE_CURRENT_SOURCE_DIR}/data/tonvik.png
+    DEPENDS data/tonvik.png
+    VERBATIM)
+
+configure_file(cmake/windows/tonvik.rc.in ${CMAKE_CURRENT_BINARY_DIR}/tonvik.rc @ONLY)
+target_sources(tonvik PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/tonvik.rc)
+set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/tonvik.rc PROPERTIES OBJECT_DEPENDS ${TONVIK_ICO})
+set_target_properties(tonvik PROPERTIES WIN32_EXECUTABLE ON)
+
+install(TARGETS tonvik RUNTIME DESTINATION .)
+install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
+
+set(CPACK_GENERATOR NSIS)
+set(CPACK_PACKAGE_NAME Tonvik)
+set(CPACK_PACKAGE_VENDOR "Tonvik developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "MIDI map builder for a lighting console")
+set(CPACK_PACKAGE_FILE_NAME tonvik-${PROJECT_VERSION}-win64)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Tonvik)
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Tonvik)
+# Start menu shortcut: program, then the shortcut's name.
+set(CPACK_PACKAGE_EXECUTABLES tonvik Tonvik)
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
+set(CPACK_NSIS_DISPLAY_NAME Tonvik)
+set(CPACK_NSIS_PACKAGE_NAME Tonvik)
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+set(CPACK_NSIS_MUI_ICON ${TONVIK_ICO})
+set(CPACK_NSIS_MUI_UNIICON ${TONVIK_ICO})
+# The icon of the Add/Remove Programs entry.
+set(CPACK_NSIS_INSTALLED_ICON_NAME tonvik.exe)
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+set(CPACK_NSIS_MODIFY_PATH OFF)
+set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
+set(CPACK_STRIP_FILES ON)
+# No file association: the program opens no file named on its command line.
+include(CPack)
