@@ -34,13 +34,6 @@ target_compile_definitions(tonvik_wx INTERFACE ${wxWidgets_DEFINITIONS})
 # include folders but none of its compiler options.
 target_compile_options(tonvik_wx INTERFACE "$<$<COMPILE_LANGUAGE:CXX>:${wxWidgets_CXX_FLAGS}>")
 target_link_libraries(tonvik_wx INTERFACE ${wxWidgets_LIBRARIES})
-if(WIN32)
-    # wx-config names libpng without saying where it is; it comes from its
-    # own prefix in CMAKE_PREFIX_PATH.
-    find_library(TONVIK_PNG_LIBRARY NAMES png16 png REQUIRED)
-    get_filename_component(png_folder ${TONVIK_PNG_LIBRARY} DIRECTORY)
-    target_link_directories(tonvik_wx INTERFACE ${png_folder})
-endif()
 add_library(tonvik::wx ALIAS tonvik_wx)
 
 # What a screen reader is told, where wxWidgets has no portable call, goes
