@@ -49,6 +49,9 @@ set(CPACK_NSIS_INSTALLED_ICON_NAME tonvik.exe)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MODIFY_PATH OFF)
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
+# A 64-bit installer for a 64-bit program; it also runs where only 64-bit
+# Windows programs can (Wine without its 32-bit half).
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_STRIP_FILES ON)
 # No file association: the program opens no file named on its command line.
 include(CPack)
