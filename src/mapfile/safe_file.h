@@ -26,6 +26,11 @@
 //   of the same file; a backup left by one is replaced and removed by the
 //   next save in place.
 //
+// On Windows an existing file is always replaced with ReplaceFileW, which
+// keeps its access control list, attributes and streams; a file with the
+// read-only attribute is refused, and a save that cannot replace the file
+// fails with the old file kept.
+//
 // Throws std::system_error when the text could not be saved; the file system
 // is then as it was (but for the backup folder, once made) and no temporary
 // file remains. A check that fails for any other reason than a missing file

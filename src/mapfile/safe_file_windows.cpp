@@ -216,3 +216,9 @@ void write_file_safely(const std::string& path, const std::string& text)
 {
     write_file_safely_through(path, text, write_with_write_file);
 }
+
+std::string find_backup(const std::string&)
+{
+    // A save here never writes in place, so it leaves no backup behind.
+    return std::string();
+}
