@@ -466,12 +466,13 @@ bool memory_call(const std::string& name)
     return names.count(name) != 0;
 }
 
-// Under the sanitizers their run-time library manages memory itself and
-// gives up when the system refuses it some.
+// Under the sanitizers their run-time library manages memory itself: it
+// gives up when the system refuses it some, and how many calls it makes
+// varies from run to run, so "the Nth mmap" is no fixed point of the save.
 #ifdef TONVIK_SANITIZED
-constexpr bool MEMORY_MAY_FAIL = false;
+constexpr bool MEMORY_CALLS_REPEAT = false;
 #else
-constexpr bool MEMORY_MAY_FAIL = true;
+constexpr bool MEMORY_CALLS_REPEAT = true;
 #endif
 
 using Case = std::tuple<Layout, bool>;  // the layout, and whether the old text is the longer
@@ -592,6 +593,12 @@ TEST_P(SaveCrash, NeverCostsTheMap)
                                std::to_string(index + 1) + " of " +
                                std::to_string(calls.size()) + ")";
 
+        if ( memory_call(call.name) && !MEMORY_CALLS_REPEAT )
+        {
+            ++memory_calls_left_out;
+            continue;
+        }
+
         // Killed at the call.
         {
             Scene scene;
@@ -617,11 +624,6 @@ TEST_P(SaveCrash, NeverCostsTheMap)
         }
 
         // The call fails with EIO.
-        if ( memory_call(call.name) && !MEMORY_MAY_FAIL )
-        {
-            ++memory_calls_left_out;
-            continue;
-        }
         {
             Scene scene;
             ASSERT_EQ(prepare(scene), std::nullopt);
@@ -668,7 +670,7 @@ TEST_P(SaveCrash, NeverCostsTheMap)
         " calls; killed at each, " + std::to_string(bad_kills) + " bad runs; EIO at each, " +
         std::to_string(bad_failures) + " bad runs" +
         (memory_calls_left_out ? "; " + std::to_string(memory_calls_left_out) +
-                                     " memory calls not failed under the sanitizers"
+                                     " memory calls neither killed nor failed under the sanitizers"
                                : "");
     std::cout << "[ crash table ] " << summary << "\n";
     RecordProperty("crash_table", summary);
