@@ -192,14 +192,28 @@ int MainFrame::find_entry(const MidiKey* entry) const
     return -1;
 }
 
+void MainFrame::window_built()
+{
+    built = true;
+    if ( activated_before_built )
+        first_activation_setup();
+}
+
+void MainFrame::first_activation_setup()
+{
+    if ( !first_activation )
+        return;
+    first_activation = false;
+    reset_data();
+    refresh_midi_list();
+}
+
 void MainFrame::OnActivate(wxActivateEvent& event)
 {
-    if ( first_activation )
-    {
-        first_activation = false;
-        reset_data();
-        refresh_midi_list();
-    }
+    if ( built )
+        first_activation_setup();
+    else
+        activated_before_built = true;
     event.Skip();
 }
 

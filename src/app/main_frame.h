@@ -31,6 +31,11 @@ public:
               std::unique_ptr<FileChooser> file_chooser = nullptr);
     ~MainFrame() override;
 
+    // Call once the window is built, its icon set and shown. The first
+    // activation fills the grid and the device list; an activation that
+    // comes before this (Windows activates inside Show()) waits for it.
+    void window_built();
+
     // The grid of entries.
     void insert_mkey_in_grid(int x, const MidiKey& entry);
     void load_grid();
@@ -108,12 +113,16 @@ protected:
     bool over_write = false;
     MidiKeyList midi_keys;
     bool first_activation = true;
+    bool built = false;
+    bool activated_before_built = false;
     std::vector<std::pair<int, wxString>> midi_info;
     PreviousMidiKey previo_midi_key{};
 
     std::unique_ptr<FileChooser> file_chooser;
 
 private:
+    // Fills the grid with the default entry and the device list, once.
+    void first_activation_setup();
     void fill_grid_row(int row, const MidiKey& entry);
     // select_grid_row(), without moving the cursor when the grid is about
     // to move it itself.

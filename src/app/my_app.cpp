@@ -21,6 +21,7 @@ bool MyApp::OnInit()
     frame->SetIcon(tonvik_icon());
     native_window::prepare_first_show(*frame);
     frame->Show();
+    frame->window_built();
     m_frame = frame;
     return true;
 }

@@ -144,6 +144,11 @@ TestMainFrame::TestMainFrame(MidiDevice& midi, std::unique_ptr<FileChooser> choo
 
 void TestMainFrame::activate(bool active)
 {
+    // The program marks the window built right after showing it; the tests
+    // do it here, after scripting the devices, so that the set-up sees them
+    // whether or not Show() activated the window.
+    if ( !built )
+        window_built();
     wxActivateEvent event(wxEVT_ACTIVATE, active, GetId());
     event.SetEventObject(this);
     ProcessWindowEvent(event);

@@ -188,6 +188,7 @@ public:
     TestMainFrame(MidiDevice& midi, std::unique_ptr<FileChooser> chooser);
 
     using MainFrame::filename;
+    using MainFrame::built;
     using MainFrame::first_activation;
     using MainFrame::midi_info;
     using MainFrame::midi_input;

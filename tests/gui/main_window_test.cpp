@@ -39,6 +39,48 @@ TEST_F(MainFrameTest, FirstActivationShowsOneDefaultEntry)
     EXPECT_EQ(frame->midi_keys[0]->action, "BUTTON_GO1");
 }
 
+// Windows activates a window inside Show(), GTK later on; either way the
+// set-up runs once, and not before the window is built.
+TEST_F(MainFrameTest, FirstActivationWaitsForTheBuiltWindow)
+{
+    struct Case
+    {
+        const char* name;
+        bool activated_in_show;
+    };
+    for ( const Case& c : {Case{"activated during Show", true}, Case{"activated later", false}} )
+    {
+        SCOPED_TRACE(c.name);
+        auto* fresh = new TestMainFrame(midi, std::make_unique<ScriptedFileChooser>());
+        fresh->Show();
+        if ( c.activated_in_show )
+        {
+            wxActivateEvent event(wxEVT_ACTIVATE, true, fresh->GetId());
+            event.SetEventObject(fresh);
+            fresh->ProcessWindowEvent(event);
+        }
+        EXPECT_TRUE(fresh->midi_keys.empty());
+        EXPECT_TRUE(fresh->midi_info.empty());
+
+        midi.add_device("Pads", true);
+        fresh->window_built();
+        EXPECT_EQ(fresh->midi_keys.size(), c.activated_in_show ? 1u : 0u);
+        if ( !c.activated_in_show )
+            fresh->activate();
+        ASSERT_EQ(fresh->grid_rows(), std::vector<std::string>({"Button|0/0|BUTTON_DBO| "}));
+        EXPECT_EQ(fresh->midi_info, (std::vector<std::pair<int, wxString>>{{0, "Pads"}}));
+
+        fresh->midi_keys[0]->action = "BUTTON_GO1";
+        fresh->activate(false);
+        fresh->activate(true);
+        EXPECT_EQ(fresh->midi_keys.size(), 1u);
+        EXPECT_EQ(fresh->midi_keys[0]->action, "BUTTON_GO1");
+        fresh->Destroy();
+        wxTheApp->ProcessIdle();
+        midi.remove_devices();
+    }
+}
+
 TEST_F(MainFrameTest, KindsHaveTheirNamesAndColours)
 {
     frame->activate();
