@@ -1,234 +1,10 @@
-#include "gui_test.h"
+#include "document_test.h"
 
 #include "mapfile/map_writer.h"
 #include "model/notify.h"
 
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
-
-#include <csignal>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <map>
-#include <sstream>
-
-#include <sys/resource.h>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
-
-namespace
-{
-
-const char* const WILDCARD =
-    "Corvane Midi (*.cvmidi)|*.cvmidi|Xml File (*.xml)|*.xml|All files (*.*)|*.*";
-
-// A valid map laid out unlike the writer's output, so that a file the
-// program rewrote never reads the same as before.
-const char* const OLD_MAP =
-    "<MIDIMAP>\n"
-    "  <BUTTONS>\n"
-    "    <BUTTON octave=\"2\" note=\"5\" action=\"BUTTON_GO1\"/>\n"
-    "    <BUTTON octave=\"0\" note=\"9\" change_note=\"True\"/>\n"
-    "  </BUTTONS>\n"
-    "  <FADERS><FADER octave=\"1\" note=\"7\" playback_number=\"4\"/></FADERS>\n"
-    "</MIDIMAP>\n";
-
-// An answer to a question before a file is replaced: to "File exists over
-// write?" about the name given, or, with `file`, to the question that names
-// the file the added extension leads to.
-struct Question
-{
-    const char* file;
-    int answer;
-};
-
-Question asked(int answer)
-{
-    return {nullptr, answer};
-}
-
-Question asked_about(const char* file, int answer)
-{
-    return {file, answer};
-}
-
-ExpectMessageBox save_problem()
-{
-    return ExpectMessageBox("Problems", "Problem saving the file", wxICON_ERROR);
-}
-
-ExpectMessageBox load_problem(const wxString& path, const wxString& where_and_what)
-{
-    return ExpectMessageBox("Problems", "Problem loading the file\n" + path + "\n" + where_and_what,
-                            wxICON_ERROR);
-}
-
-// Runs `code`, which must show exactly `boxes`, in order.
-void with_boxes(const std::vector<ExpectMessageBox>& boxes, const std::function<void()>& code)
-{
-    GTestModalHook hook(__FILE__, __LINE__, __func__);
-    for ( const ExpectMessageBox& box : boxes )
-        hook.AddExpectation(box);
-    code();
-    hook.CheckUnmetExpectations();
-}
-
-// Makes writes to regular files fail past `bytes`, as a full disk would,
-// even for root.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
-};
-
-void write_file(const fs::path& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-enum class Command
-{
-    Save,
-    SaveAs,
-};
-
-} // namespace
-
-// A shown window with its first document, working in a folder of its own.
-class DocumentTest : public MainFrameTest
-{
-protected:
-    void SetUp() override
-    {
-        MainFrameTest::SetUp();
-        previous_cwd = fs::current_path();
-        std::string pattern = testing::TempDir() + "tonvik-documents-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        frame->activate();
-    }
-
-    void TearDown() override
-    {
-        fs::current_path(previous_cwd);
-        std::error_code ignored;
-        for ( const auto& item : fs::recursive_directory_iterator(folder, ignored) )
-        {
-            if ( item.is_directory(ignored) )
-                fs::permissions(item.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-        }
-        fs::remove_all(folder, ignored);
-        MainFrameTest::TearDown();
-    }
-
-    // Empties the folder, which a load may have made the working directory.
-    void empty_folder()
-    {
-        fs::current_path(previous_cwd);
-        fs::remove_all(folder);
-        fs::create_directory(folder);
-    }
-
-    wxString path(const std::string& name) const
-    {
-        return wxString::FromUTF8((folder / name).string());
-    }
-
-    ExpectMessageBox box_for(const Question& question) const
-    {
-        const wxString text = question.file ? path(question.file) + "\nexists. Over write it?"
-                                            : wxString("File exists over write?");
-        return ExpectMessageBox("File already exists", text, wxICON_QUESTION, question.answer);
-    }
-
-    void write(const std::string& name, const std::string& text) const
-    {
-        write_file(folder / name, text);
-    }
-
-    // Every file and folder below the test folder, hidden ones included,
-    // with the bytes of each file.
-    std::map<std::string, std::string> snapshot() const
-    {
-        std::map<std::string, std::string> items;
-        for ( const auto& item : fs::recursive_directory_iterator(folder) )
-        {
-            const std::string name = fs::relative(item.path(), folder).string();
-            if ( item.is_directory() )
-            {
-                items[name] = "<folder>";
-                continue;
-            }
-            std::ifstream file(item.path(), std::ios::binary);
-            std::ostringstream bytes;
-            bytes << file.rdbuf();
-            items[name] = bytes.str();
-        }
-        return items;
-    }
-
-    void command(Command which)
-    {
-        frame->menu(which == Command::Save ? frame->menu_item_save : frame->menu_item_save_as);
-    }
-
-    void load_from_menu(const std::string& name)
-    {
-        chooser->answers.push_back(path(name));
-        frame->menu(frame->menu_item_load);
-    }
-
-    // Saves `chosen` through "Save as", answering the overwrite questions with
-    // `answers`, and expects the save to fail without touching any file.
-    void expect_save_fails(const std::string& chosen, const std::vector<Question>& answers,
-                           bool disk_full = false)
-    {
-        const auto before = snapshot();
-        const auto entries = frame->entries();
-        const wxString status = frame->status_bar->GetStatusText();
-
-        std::vector<ExpectMessageBox> boxes;
-        for ( const Question& answer : answers )
-            boxes.push_back(box_for(answer));
-        boxes.push_back(save_problem());
-        chooser->answers.push_back(path(chosen));
-        with_boxes(boxes, [&] {
-            std::optional<FileSizeLimit> limit;
-            if ( disk_full )
-                limit.emplace(64);
-            command(Command::SaveAs);
-        });
-
-        EXPECT_EQ(snapshot(), before);
-        EXPECT_EQ(frame->entries(), entries);
-        EXPECT_EQ(frame->status_bar->GetStatusText(), status);
-        // The failed save still names the document and allows overwriting.
-        EXPECT_EQ(frame->filename, path(chosen + ".cvmidi"));
-        EXPECT_TRUE(frame->over_write);
-    }
-
-    fs::path folder;
-    fs::path previous_cwd;
-};
 
 TEST_F(DocumentTest, FileDialogsAskAsStatedAndCancelChangesNothing)
 {
@@ -432,18 +208,14 @@ TEST_F(DocumentTest, FailedSaveLeavesEveryFileAsItWas)
         std::function<void(const fs::path&)> prepare;
         const char* chosen;
         std::vector<Question> answers;
-        bool disk_full;
     } cases[] = {
         {"the target is a folder",
          [](const fs::path& folder) { fs::create_directory(folder / "show.cvmidi"); }, "show",
-         {asked_about("show.cvmidi", wxID_YES)}, false},
-        {"a missing folder", [](const fs::path&) {}, "missing/show", {}, false},
+         {asked_about("show.cvmidi", wxID_YES)}},
+        {"a missing folder", [](const fs::path&) {}, "missing/show", {}},
         {"a parent that is a file",
          [](const fs::path& folder) { write_file(folder / "plain", "text"); },
-         "plain/show", {}, false},
-        {"the disk fills up while writing over a map",
-         [](const fs::path& folder) { write_file(folder / "show.cvmidi", OLD_MAP); }, "show",
-         {asked_about("show.cvmidi", wxID_YES)}, true},
+         "plain/show", {}},
     };
 
     for ( const auto& c : cases )
@@ -454,29 +226,8 @@ TEST_F(DocumentTest, FailedSaveLeavesEveryFileAsItWas)
         write("keep.cvmidi", OLD_MAP);
         c.prepare(folder);
 
-        expect_save_fails(c.chosen, c.answers, c.disk_full);
+        expect_save_fails(c.chosen, c.answers);
     }
-}
-
-// A map that cannot be replaced by a new file, here for its second name and,
-// for an ordinary user, its read-only folder, is written where it is.
-TEST_F(DocumentTest, SaveWritesEveryNameOfAMapThatCannotBeReplaced)
-{
-    fs::create_directory(folder / "locked");
-    write("locked/show.cvmidi", OLD_MAP);
-    fs::create_hard_link(folder / "locked/show.cvmidi", folder / "locked/copy.cvmidi");
-    fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-    auto expected = snapshot();
-    expected["locked/show.cvmidi"] = expected["locked/copy.cvmidi"] = create_xml(frame->midi_keys);
-
-    chooser->answers.push_back(path("locked/show"));
-    with_boxes({box_for(asked_about("locked/show.cvmidi", wxID_YES))},
-               [&] { command(Command::SaveAs); });
-
-    EXPECT_EQ(snapshot(), expected);
-    EXPECT_EQ(fs::hard_link_count(folder / "locked/show.cvmidi"), 2u);
-    EXPECT_EQ(frame->filename, path("locked/show.cvmidi"));
-    EXPECT_TRUE(frame->over_write);
 }
 
 TEST_F(DocumentTest, FailedLoadIsToldAndChangesNothing)
@@ -527,55 +278,6 @@ TEST_F(DocumentTest, FailedLoadIsToldAndChangesNothing)
         EXPECT_EQ(frame->status_bar->GetStatusText(), path("good.cvmidi"));
     }
 }
-
-// A save cut off while it wrote over a map leaves a torn map and a backup
-// of the old text; the box about the torn map says where that backup is.
-TEST_F(DocumentTest, FailedLoadNamesTheBackupOfAnInterruptedSave)
-{
-    const std::string torn = std::string(OLD_MAP) + "MAP>\n";
-    const char* const where_and_what = "line 8, column 1: junk after document element";
-    const fs::path state = folder / "state";
-    fs::create_directories(state / "tonvik");
-    const char* const previous_state = std::getenv("XDG_STATE_HOME");
-    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
-
-    // The map's full path, which holds no "%", with "/" written as "%2F".
-    std::string state_name;
-    for ( const char c : path("torn.cvmidi").utf8_string() )
-        state_name += c == '/' ? std::string("%2F") : std::string(1, c);
-    const struct
-    {
-        const char* name;
-        std::string backup;  // relative to the folder, or empty
-    } cases[] = {
-        {"no backup", ""},
-        {"a backup beside the map", "torn.cvmidi~"},
-        {"a backup of a map in a folder that takes no new file", "state/tonvik/" + state_name},
-    };
-
-    write("torn.cvmidi", torn);
-    for ( const auto& c : cases )
-    {
-        SCOPED_TRACE(c.name);
-        fs::remove(folder / "torn.cvmidi~");
-        fs::remove(state / "tonvik" / state_name);
-        wxString expected = where_and_what;
-        if ( !c.backup.empty() )
-        {
-            write(c.backup, OLD_MAP);
-            expected += "\n\nThe map as it was before a save that did not finish is kept in\n" +
-                        path(c.backup);
-        }
-
-        wxTEST_DIALOG(load_from_menu("torn.cvmidi"), load_problem(path("torn.cvmidi"), expected));
-    }
-
-    if ( previous_state )
-        ::setenv("XDG_STATE_HOME", previous_state, 1);
-    else
-        ::unsetenv("XDG_STATE_HOME");
-}
-
 TEST_F(DocumentTest, RefusedActionBoxShowsNonAsciiText)
 {
     const wxString refused =

@@ -319,6 +319,7 @@ TEST_F(MidiInputTest, NamesThatAreNotUtf8AreReadAsLatin1)
 
     EXPECT_EQ(choices(), std::vector<wxString>({wxString::FromUTF8("Caf\xc3\xa9 UTF-8"),
                                                 wxString::FromUTF8("Caf\xc3\xa9 Latin-1"), ""}));
+    ASSERT_EQ(frame->midi_info.size(), 3u);
     EXPECT_EQ(frame->midi_info[1].second, wxString::FromUTF8("Caf\xc3\xa9 Latin-1"));
 }
 

@@ -1,0 +1,208 @@
+#pragma once
+
+// The fixture of the document tests, shared by the tests that run on every
+// platform and those that need POSIX (document_posix_test.cpp).
+
+#include "gui_test.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace document_test
+{
+
+inline const char* const WILDCARD =
+    "Corvane Midi (*.cvmidi)|*.cvmidi|Xml File (*.xml)|*.xml|All files (*.*)|*.*";
+
+// A valid map laid out unlike the writer's output, so that a file the
+// program rewrote never reads the same as before.
+inline const char* const OLD_MAP =
+    "<MIDIMAP>\n"
+    "  <BUTTONS>\n"
+    "    <BUTTON octave=\"2\" note=\"5\" action=\"BUTTON_GO1\"/>\n"
+    "    <BUTTON octave=\"0\" note=\"9\" change_note=\"True\"/>\n"
+    "  </BUTTONS>\n"
+    "  <FADERS><FADER octave=\"1\" note=\"7\" playback_number=\"4\"/></FADERS>\n"
+    "</MIDIMAP>\n";
+
+// An answer to a question before a file is replaced: to "File exists over
+// write?" about the name given, or, with `file`, to the question that names
+// the file the added extension leads to.
+struct Question
+{
+    const char* file;
+    int answer;
+};
+
+inline Question asked(int answer)
+{
+    return {nullptr, answer};
+}
+
+inline Question asked_about(const char* file, int answer)
+{
+    return {file, answer};
+}
+
+inline ExpectMessageBox save_problem()
+{
+    return ExpectMessageBox("Problems", "Problem saving the file", wxICON_ERROR);
+}
+
+inline ExpectMessageBox load_problem(const wxString& path, const wxString& where_and_what)
+{
+    return ExpectMessageBox("Problems", "Problem loading the file\n" + path + "\n" + where_and_what,
+                            wxICON_ERROR);
+}
+
+// Runs `code`, which must show exactly `boxes`, in order.
+inline void with_boxes(const std::vector<ExpectMessageBox>& boxes, const std::function<void()>& code)
+{
+    GTestModalHook hook(__FILE__, __LINE__, __func__);
+    for ( const ExpectMessageBox& box : boxes )
+        hook.AddExpectation(box);
+    code();
+    hook.CheckUnmetExpectations();
+}
+
+inline void write_file(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+enum class Command
+{
+    Save,
+    SaveAs,
+};
+
+} // namespace document_test
+
+using namespace document_test;
+
+// A shown window with its first document, working in a folder of its own.
+class DocumentTest : public MainFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        MainFrameTest::SetUp();
+        previous_cwd = fs::current_path();
+        folder = fs::path(testing::TempDir()) /
+                 ("tonvik-documents-" + std::to_string(std::random_device()()));
+        ASSERT_TRUE(fs::create_directory(folder));
+        frame->activate();
+    }
+
+    void TearDown() override
+    {
+        fs::current_path(previous_cwd);
+        std::error_code ignored;
+        for ( const auto& item : fs::recursive_directory_iterator(folder, ignored) )
+        {
+            if ( item.is_directory(ignored) )
+                fs::permissions(item.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        }
+        fs::remove_all(folder, ignored);
+        MainFrameTest::TearDown();
+    }
+
+    // Empties the folder, which a load may have made the working directory.
+    void empty_folder()
+    {
+        fs::current_path(previous_cwd);
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+    }
+
+    wxString path(const std::string& name) const
+    {
+        return wxString::FromUTF8((folder / name).u8string());
+    }
+
+    ExpectMessageBox box_for(const Question& question) const
+    {
+        const wxString text = question.file ? path(question.file) + "\nexists. Over write it?"
+                                            : wxString("File exists over write?");
+        return ExpectMessageBox("File already exists", text, wxICON_QUESTION, question.answer);
+    }
+
+    void write(const std::string& name, const std::string& text) const
+    {
+        write_file(folder / name, text);
+    }
+
+    // Every file and folder below the test folder, hidden ones included,
+    // with the bytes of each file.
+    std::map<std::string, std::string> snapshot() const
+    {
+        std::map<std::string, std::string> items;
+        for ( const auto& item : fs::recursive_directory_iterator(folder) )
+        {
+            const std::string name = fs::relative(item.path(), folder).string();
+            if ( item.is_directory() )
+            {
+                items[name] = "<folder>";
+                continue;
+            }
+            std::ifstream file(item.path(), std::ios::binary);
+            std::ostringstream bytes;
+            bytes << file.rdbuf();
+            items[name] = bytes.str();
+        }
+        return items;
+    }
+
+    void command(Command which)
+    {
+        frame->menu(which == Command::Save ? frame->menu_item_save : frame->menu_item_save_as);
+    }
+
+    void load_from_menu(const std::string& name)
+    {
+        chooser->answers.push_back(path(name));
+        frame->menu(frame->menu_item_load);
+    }
+
+    // Saves `chosen` through "Save as", answering the overwrite questions with
+    // `answers`, and expects the save to fail without touching any file.
+    // `around`, if given, runs the save, e.g. with a limit that makes it fail.
+    void expect_save_fails(const std::string& chosen, const std::vector<Question>& answers,
+                           const std::function<void(const std::function<void()>&)>& around = {})
+    {
+        const auto before = snapshot();
+        const auto entries = frame->entries();
+        const wxString status = frame->status_bar->GetStatusText();
+
+        std::vector<ExpectMessageBox> boxes;
+        for ( const Question& answer : answers )
+            boxes.push_back(box_for(answer));
+        boxes.push_back(save_problem());
+        chooser->answers.push_back(path(chosen));
+        with_boxes(boxes, [&] {
+            if ( around )
+                around([&] { command(Command::SaveAs); });
+            else
+                command(Command::SaveAs);
+        });
+
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(frame->entries(), entries);
+        EXPECT_EQ(frame->status_bar->GetStatusText(), status);
+        // The failed save still names the document and allows overwriting.
+        EXPECT_EQ(frame->filename, path(chosen + ".cvmidi"));
+        EXPECT_TRUE(frame->over_write);
+    }
+
+    fs::path folder;
+    fs::path previous_cwd;
+};
