@@ -9,6 +9,9 @@ class wxWindow;
 namespace accessibility
 {
 
+// Whether this port tells assistive technology anything through these.
+bool supported();
+
 void set_name(wxWindow& window, const wxString& name);
 void set_description(wxWindow& window, const wxString& description);
 // Makes `label` the label of `control`.

@@ -25,6 +25,11 @@ wxString from_utf8(const char* text)
 namespace accessibility
 {
 
+bool supported()
+{
+    return true;
+}
+
 void set_name(wxWindow& window, const wxString& name)
 {
     // ATK tells the screen reader of the change when the name differs.

@@ -5,6 +5,11 @@
 namespace accessibility
 {
 
+bool supported()
+{
+    return false;
+}
+
 void set_name(wxWindow&, const wxString&) {}
 void set_description(wxWindow&, const wxString&) {}
 void set_label_for(wxWindow&, wxWindow&) {}

@@ -13,6 +13,10 @@
 namespace
 {
 
+const char* const NO_ACCESSIBILITY =
+    "this port tells assistive technology nothing of its own (the Windows build's wxWidgets "
+    "has no accessibility support)";
+
 double luminance(const wxColour& colour)
 {
     const auto linear = [](unsigned char channel) {
@@ -43,6 +47,8 @@ void press_in_grid(TestMainFrame& frame, int key_code)
 
 TEST_F(MainFrameTest, GridTellsScreenReadersTheSelectedEntry)
 {
+    if ( !accessibility::supported() )
+        GTEST_SKIP() << NO_ACCESSIBILITY;
     frame->activate();
     const struct
     {
@@ -197,6 +203,8 @@ TEST_F(MainFrameTest, MenuItemsKeepTheirTextsBesideTheirShortcuts)
 
 TEST_F(MainFrameTest, SelectKeyFieldsAreNamedAfterTheirLabels)
 {
+    if ( !accessibility::supported() )
+        GTEST_SKIP() << NO_ACCESSIBILITY;
     DialogSimulate dialog(frame);
     EXPECT_EQ(accessibility::name(*dialog.channel_field()), "Midi Channel");
     EXPECT_EQ(accessibility::name(*dialog.note_field()), "Midi Note");
