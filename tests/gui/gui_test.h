@@ -188,6 +188,7 @@ public:
     TestMainFrame(MidiDevice& midi, std::unique_ptr<FileChooser> chooser);
 
     using MainFrame::filename;
+    using MainFrame::activated_before_built;
     using MainFrame::built;
     using MainFrame::first_activation;
     using MainFrame::midi_info;

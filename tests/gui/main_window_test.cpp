@@ -43,17 +43,12 @@ TEST_F(MainFrameTest, FirstActivationShowsOneDefaultEntry)
 // set-up runs once, and not before the window is built.
 TEST_F(MainFrameTest, FirstActivationWaitsForTheBuiltWindow)
 {
-    struct Case
+    for ( const bool extra_activation_in_show : {true, false} )
     {
-        const char* name;
-        bool activated_in_show;
-    };
-    for ( const Case& c : {Case{"activated during Show", true}, Case{"activated later", false}} )
-    {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(extra_activation_in_show ? "activated during Show" : "as the toolkit does");
         auto* fresh = new TestMainFrame(midi, std::make_unique<ScriptedFileChooser>());
         fresh->Show();
-        if ( c.activated_in_show )
+        if ( extra_activation_in_show )
         {
             wxActivateEvent event(wxEVT_ACTIVATE, true, fresh->GetId());
             event.SetEventObject(fresh);
@@ -62,11 +57,17 @@ TEST_F(MainFrameTest, FirstActivationWaitsForTheBuiltWindow)
         EXPECT_TRUE(fresh->midi_keys.empty());
         EXPECT_TRUE(fresh->midi_info.empty());
 
+        // Wine may activate a window even before Show(), so whether one
+        // came is read from the window.
+        const bool activated = fresh->activated_before_built;
+        EXPECT_TRUE(activated || !extra_activation_in_show);
+
         midi.add_device("Pads", true);
         fresh->window_built();
-        EXPECT_EQ(fresh->midi_keys.size(), c.activated_in_show ? 1u : 0u);
-        if ( !c.activated_in_show )
-            fresh->activate();
+        // An activation that came before waits no longer; without one the
+        // set-up waits for the first.
+        EXPECT_EQ(fresh->midi_keys.size(), activated ? 1u : 0u);
+        fresh->activate();
         ASSERT_EQ(fresh->grid_rows(), std::vector<std::string>({"Button|0/0|BUTTON_DBO| "}));
         EXPECT_EQ(fresh->midi_info, (std::vector<std::pair<int, wxString>>{{0, "Pads"}}));
 
