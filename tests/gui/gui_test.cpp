@@ -99,7 +99,10 @@ int RealModalDialogBase::Enter(wxDialog* dialog)
         process_pending_events();
         drive(dialog);
         process_pending_events();
-        if ( dialog->IsModal() )
+        // wxMSW's IsModal() stays true until ShowModal() returns, which it
+        // cannot do before this call does; an ended dialog is hidden on every
+        // port.
+        if ( dialog->IsShown() )
         {
             ADD_FAILURE() << "the dialog was still open after the test's input";
             dialog->EndModal(wxID_ABORT);
