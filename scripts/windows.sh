@@ -290,12 +290,10 @@ if [ "$mode" = test ]; then
     # itself does the same is not yet known.
     # - The million random events: still running after 7 minutes (24 s on
     #   Linux).
-    # - The selection tests, which click through SendInput: a click on a cell
-    #   leaves the selection where it was.
     # - Grid sizing: wxGrid::AutoSize() makes the blank last column 80 wide
     #   (the default width), where the program makes it 19.
     gui_filter="-MainFrameTest.AMillionRandomEventsKeepTheGridAndListInStep"
-    gui_filter="$gui_filter:SelectionTest.*:MainFrameTest.GridSizesMatchAutoSize"
+    gui_filter="$gui_filter:MainFrameTest.GridSizesMatchAutoSize"
     xvfb-run -a -s "-screen 0 1600x1200x24" sh -c \
         'wine "$1" --gtest_filter="$2"; status=$?; wineserver -w; exit $status' \
         gui-tests "$build/tests/gui_tests.exe" "$gui_filter"

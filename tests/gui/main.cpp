@@ -2,6 +2,7 @@
 #include "model/actions.h"
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/init.h>
 
 namespace
@@ -51,6 +52,10 @@ int main(int argc, char** argv)
 
     int status = 0;
     {
+        // The tests run outside any main loop. wxMSW's wxYield() dispatches
+        // the system's messages, real input among them, only through an
+        // active loop; GTK's does it either way.
+        wxEventLoopGuarantor loop;
         UnexpectedDialogHook fallback;
         fallback.Register();
         status = RUN_ALL_TESTS();
