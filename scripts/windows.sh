@@ -288,13 +288,13 @@ if [ "$mode" = test ]; then
     # must end with them, as it holds that screen.
     # Left out under Wine, each with what was seen there; whether Windows
     # itself does the same is not yet known.
-    # - The million random events: still running after 7 minutes (24 s on
-    #   Linux).
     # - Grid sizing: wxGrid::AutoSize() makes the blank last column 80 wide
     #   (the default width), where the program makes it 19.
-    gui_filter="-MainFrameTest.AMillionRandomEventsKeepTheGridAndListInStep"
-    gui_filter="$gui_filter:MainFrameTest.GridSizesMatchAutoSize"
-    xvfb-run -a -s "-screen 0 1600x1200x24" sh -c \
+    gui_filter="-MainFrameTest.GridSizesMatchAutoSize"
+    # A tick takes about 130 ms under Wine, 0.2 ms on Linux: 2000 random
+    # events (200 ticks) run in about 30 s there and still learn over a
+    # hundred entries.
+    TONVIK_RANDOM_EVENTS=2000 xvfb-run -a -s "-screen 0 1600x1200x24" sh -c \
         'wine "$1" --gtest_filter="$2"; status=$?; wineserver -w; exit $status' \
         gui-tests "$build/tests/gui_tests.exe" "$gui_filter"
 fi

@@ -1,11 +1,20 @@
 #include "gui_test.h"
 
+#include <cstdlib>
 #include <random>
 
 namespace
 {
 
-// Fills a queue with a million events: half arbitrary bytes (any status,
+// A million events by default; TONVIK_RANDOM_EVENTS sets fewer where ticks
+// are slow, as under Wine.
+std::size_t event_count()
+{
+    const char* const count = std::getenv("TONVIK_RANDOM_EVENTS");
+    return count ? std::strtoul(count, nullptr, 10) : 1000000;
+}
+
+// Fills a queue with `count` events: half arbitrary bytes (any status,
 // data bytes past 127, system messages), half plausible pairs on a few
 // controls so that entries are learned, selected and interleaved.
 std::vector<MidiEvent> random_events(std::mt19937& random, std::size_t count)
@@ -41,14 +50,15 @@ std::vector<MidiEvent> random_events(std::mt19937& random, std::size_t count)
 
 } // namespace
 
-TEST_F(MainFrameTest, AMillionRandomEventsKeepTheGridAndListInStep)
+TEST_F(MainFrameTest, RandomEventsKeepTheGridAndListInStep)
 {
     const int device = midi.add_device("Random", true);
     frame->activate();
     ASSERT_TRUE(frame->midi_input);
 
     std::mt19937 random(20261215);
-    midi.queue(device, random_events(random, 1000000));
+    const std::size_t count = event_count();
+    midi.queue(device, random_events(random, count));
 
     testing::internal::CaptureStdout();
     std::uniform_int_distribution<int> rare(0, 4999);
@@ -82,7 +92,8 @@ TEST_F(MainFrameTest, AMillionRandomEventsKeepTheGridAndListInStep)
     }
     testing::internal::GetCapturedStdout();
 
-    EXPECT_EQ(ticks, 100000);
+    // Ten events a tick.
+    EXPECT_EQ(ticks, static_cast<int>(count / 10));
     EXPECT_GT(entries, 100u);
     EXPECT_EQ(midi.peak_open_count(), 1);
 }
