@@ -288,8 +288,14 @@ if [ "$mode" = test ]; then
     # must end with them, as it holds that screen.
     # Left out under Wine, each with what was seen there; whether Windows
     # itself does the same is not yet known.
-    # - Grid sizing: wxGrid::AutoSize() makes the blank last column 80 wide
-    #   (the default width), where the program makes it 19.
+    # - Grid sizing: a space is 4 px wide in Wine's default font, so the blank
+    #   last column measures 4 + 10 px, under wxGrid's smallest acceptable
+    #   width (15), and wxGrid::SetColSize() ignores such a width: the
+    #   column keeps the width it had, 80 (the default) in the reference
+    #   grid that AutoSize() sizes, 19 in the program's. Not a fault of
+    #   Wine's controls: Windows should do the same with any font whose space
+    #   is under 5 px (not yet checked there); which width the program should
+    #   then give the column is still to be decided.
     gui_filter="-MainFrameTest.GridSizesMatchAutoSize"
     # A tick takes about 130 ms under Wine, 0.2 ms on Linux: 2000 random
     # events (200 ticks) run in about 30 s there and still learn over a
