@@ -286,23 +286,12 @@ if [ "$mode" = test ]; then
     wineserver -w
     # The GUI tests on a screen of their own; the Wine server started there
     # must end with them, as it holds that screen.
-    # Left out under Wine, each with what was seen there; whether Windows
-    # itself does the same is not yet known.
-    # - Grid sizing: a space is 4 px wide in Wine's default font, so the blank
-    #   last column measures 4 + 10 px, under wxGrid's smallest acceptable
-    #   width (15), and wxGrid::SetColSize() ignores such a width: the
-    #   column keeps the width it had, 80 (the default) in the reference
-    #   grid that AutoSize() sizes, 19 in the program's. Not a fault of
-    #   Wine's controls: Windows should do the same with any font whose space
-    #   is under 5 px (not yet checked there); which width the program should
-    #   then give the column is still to be decided.
-    gui_filter="-MainFrameTest.GridSizesMatchAutoSize"
     # A tick takes about 130 ms under Wine, 0.2 ms on Linux: 2000 random
     # events (200 ticks) run in about 30 s there and still learn over a
     # hundred entries.
     TONVIK_RANDOM_EVENTS=2000 xvfb-run -a -s "-screen 0 1600x1200x24" sh -c \
-        'wine "$1" --gtest_filter="$2"; status=$?; wineserver -w; exit $status' \
-        gui-tests "$build/tests/gui_tests.exe" "$gui_filter"
+        'wine "$1"; status=$?; wineserver -w; exit $status' \
+        gui-tests "$build/tests/gui_tests.exe"
 fi
 
 if [ "$mode" = package ]; then

@@ -76,6 +76,9 @@ void GridSizing::apply()
         extent = std::max(extent, static_cast<int>(width));
 
         extent = extent ? extent + COLUMN_MARGIN : m_grid.GetDefaultColSize();
+        // wxGrid ignores a width under this, which would leave the column
+        // at whatever width it last had.
+        extent = std::max(extent, m_grid.GetColMinimalAcceptableWidth());
         m_grid.SetColSize(col, extent);
         m_grid.SetColMinimalWidth(col, extent);
     }

@@ -1,6 +1,9 @@
 #include "gui_test.h"
 
 #include <wx/app.h>
+#include <wx/font.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -238,8 +241,23 @@ TEST_F(MainFrameTest, ChangeModeButtonIsShownUnchanged)
     EXPECT_TRUE(frame->button_panel->IsShown());
 }
 
-TEST_F(MainFrameTest, GridSizesMatchAutoSize)
+// The grid is sized as wxGrid::AutoSize() would size it, except that no
+// column is narrower than the grid accepts: AutoSize() leaves such a column
+// at whatever width it had. The small font makes the blank column that narrow.
+class GridSizingTest : public MainFrameTest, public testing::WithParamInterface<int>
 {
+};
+
+TEST_P(GridSizingTest, MatchesAutoSize)
+{
+    const int point_size = GetParam();
+    if ( point_size )
+    {
+        const wxFont font{wxFontInfo(point_size)};
+        frame->grid->SetDefaultCellFont(font);
+        frame->grid->SetLabelFont(font);
+    }
+
     frame->activate();
     set_document({{0, 1, 0}, {12, 127, 4}, {3, 40, 0}});
     frame->midi_keys[2]->action = "BUTTON_EXECUTOR_LINE_01";
@@ -251,10 +269,15 @@ TEST_F(MainFrameTest, GridSizesMatchAutoSize)
     frame->click_cell(0);
     frame->click(frame->button_delete);
 
-    // A grid with the same texts, sized by the toolkit itself.
+    // A grid with the same texts and fonts, sized by the toolkit itself and
+    // allowed any size.
     wxFrame reference_frame(nullptr, wxID_ANY, "reference");
     wxGrid* reference = new wxGrid(&reference_frame, wxID_ANY);
     reference->CreateGrid(frame->grid->GetNumberRows(), 4);
+    reference->SetDefaultCellFont(frame->grid->GetDefaultCellFont());
+    reference->SetLabelFont(frame->grid->GetLabelFont());
+    reference->SetColMinimalAcceptableWidth(1);
+    reference->SetRowMinimalAcceptableHeight(1);
     for ( int col = 0; col < 4; ++col )
         reference->SetColLabelValue(col, frame->grid->GetColLabelValue(col));
     for ( int row = 0; row < frame->grid->GetNumberRows(); ++row )
@@ -268,12 +291,23 @@ TEST_F(MainFrameTest, GridSizesMatchAutoSize)
         reference->SetCellValue(0, col, frame->grid->GetCellValue(0, col));
     reference->AutoSize();
 
+    const int narrowest = frame->grid->GetColMinimalAcceptableWidth();
+    if ( point_size )
+        ASSERT_LT(reference->GetColSize(3), narrowest) << "the font does not make the blank column narrow";
+
     ASSERT_EQ(frame->grid->GetNumberRows(), reference->GetNumberRows());
     for ( int col = 0; col < 4; ++col )
-        EXPECT_EQ(frame->grid->GetColSize(col), reference->GetColSize(col)) << "column " << col;
+    {
+        EXPECT_EQ(frame->grid->GetColSize(col), std::max(reference->GetColSize(col), narrowest))
+            << "column " << col;
+    }
     for ( int row = 0; row < reference->GetNumberRows(); ++row )
         EXPECT_EQ(frame->grid->GetRowSize(row), reference->GetRowSize(row)) << "row " << row;
 }
+
+INSTANTIATE_TEST_SUITE_P(Fonts, GridSizingTest, testing::Values(0, 5),
+                         [](const testing::TestParamInfo<int>& info)
+                         { return info.param ? "Small" : "Default"; });
 
 TEST(MainFrameTimer, PollsEvery100Milliseconds)
 {
