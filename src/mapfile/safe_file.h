@@ -29,7 +29,9 @@
 // On Windows an existing file is always replaced with ReplaceFileW, which
 // keeps its access control list, attributes and streams; a file with the
 // read-only attribute is refused, and a save that cannot replace the file
-// fails with the old file kept.
+// fails with the old file kept. Should ReplaceFileW remove the old file and
+// then fail to rename the new one, the rename is tried again; if that fails
+// too, the new text stays in its temporary file, which the error names.
 //
 // Throws std::system_error when the text could not be saved; the file system
 // is then as it was (but for the backup folder, once made) and no temporary

@@ -63,12 +63,6 @@ int errno_of(DWORD error)
     fail(errno_of(::GetLastError()), what);
 }
 
-int write_with_write_file(void* handle, const void* data, unsigned long size,
-                          unsigned long* written)
-{
-    return ::WriteFile(handle, data, size, written, nullptr);
-}
-
 // Removes the temporary file unless the replace has taken it over.
 class TemporaryFile
 {
@@ -96,6 +90,8 @@ public:
             fail_with_last_error("cannot close " + utf8_from_wide(m_path));
     }
 
+    // Leaves the file where it is, whether the replace took it over or it
+    // is the only copy of the new text left.
     void commit() { m_committed = true; }
 
 private:
@@ -173,8 +169,20 @@ bool look_at(const std::wstring& target, const std::string& path)
 
 } // namespace
 
+int write_with_write_file(void* handle, const void* data, unsigned long size,
+                          unsigned long* written)
+{
+    return ::WriteFile(handle, data, size, written, nullptr);
+}
+
+int replace_with_replace_file(const wchar_t* replaced, const wchar_t* replacement)
+{
+    return ::ReplaceFileW(replaced, replacement, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                          nullptr, nullptr);
+}
+
 void write_file_safely_through(const std::string& path, const std::string& text,
-                               WriteChunk write)
+                               WriteChunk write, ReplaceCall replace)
 {
     if ( path.empty() )
         fail(ENOENT, "no file name given");
@@ -194,16 +202,22 @@ void write_file_safely_through(const std::string& path, const std::string& text,
     {
         // ReplaceFileW keeps the old file's access control list, attributes
         // and streams, which a rename would drop.
-        if ( !::ReplaceFileW(target.c_str(), temporary.path().c_str(), nullptr,
-                             REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) )
+        if ( !replace(target.c_str(), temporary.path().c_str()) )
         {
             const DWORD error = ::GetLastError();
-            // The old file is gone but the new one still has its temporary
-            // name: finish the job rather than leave no map at all.
-            if ( error != ERROR_UNABLE_TO_MOVE_REPLACEMENT ||
-                 !::MoveFileExW(temporary.path().c_str(), target.c_str(),
-                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) )
+            if ( error != ERROR_UNABLE_TO_MOVE_REPLACEMENT )
                 fail(errno_of(error), "cannot replace " + path);
+
+            // The old file is gone but the new one still has its temporary
+            // name: finish the job, or at least keep the only copy left.
+            if ( !::MoveFileExW(temporary.path().c_str(), target.c_str(),
+                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) )
+            {
+                const DWORD move_error = ::GetLastError();
+                temporary.commit();
+                fail(errno_of(move_error), "cannot replace " + path + "; the new map is kept in "
+                                               + utf8_from_wide(temporary.path()));
+            }
         }
     }
     else if ( !::MoveFileExW(temporary.path().c_str(), target.c_str(),
@@ -214,7 +228,7 @@ void write_file_safely_through(const std::string& path, const std::string& text,
 
 void write_file_safely(const std::string& path, const std::string& text)
 {
-    write_file_safely_through(path, text, write_with_write_file);
+    write_file_safely_through(path, text, write_with_write_file, replace_with_replace_file);
 }
 
 std::string find_backup(const std::string&)

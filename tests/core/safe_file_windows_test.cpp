@@ -1,6 +1,6 @@
 // The save and the reading of maps through Windows' own calls: names beyond
 // ASCII and beyond MAX_PATH, the read-only attribute, and failures that must
-// leave the old map.
+// leave a map.
 #include "mapfile/map_reader.h"
 #include "mapfile/map_writer.h"
 #include "mapfile/native_path.h"
@@ -161,40 +161,78 @@ TEST(SafeFileWindows, SavesAndReadsBackWhereverTheNameLeads)
     }
 }
 
-TEST(SafeFileWindows, RefusalsAndFailuresLeaveTheOldMap)
+namespace
 {
-    // Like WriteFile, until `budget` bytes are written; then the disk is full.
-    static std::size_t budget;
-    const WriteChunk filling_disk = [](void* handle, const void* data, unsigned long size,
-                                       unsigned long* written) -> int
-    {
-        if ( size > budget )
-        {
-            if ( budget > 0 )
-                ::WriteFile(handle, data, static_cast<DWORD>(budget), written, nullptr);
-            budget = 0;
-            ::SetLastError(ERROR_DISK_FULL);
-            return 0;
-        }
-        budget -= size;
-        return ::WriteFile(handle, data, size, written, nullptr);
-    };
 
+// Like WriteFile, until `disk_room` bytes are written; then the disk is full.
+std::size_t disk_room;
+int write_filling_disk(void* handle, const void* data, unsigned long size, unsigned long* written)
+{
+    if ( size > disk_room )
+    {
+        if ( disk_room > 0 )
+            ::WriteFile(handle, data, static_cast<DWORD>(disk_room), written, nullptr);
+        disk_room = 0;
+        ::SetLastError(ERROR_DISK_FULL);
+        return 0;
+    }
+    disk_room -= size;
+    return ::WriteFile(handle, data, size, written, nullptr);
+}
+
+// What ReplaceFileW does when it cannot rename the new file into place: the
+// old one is already gone. `take_name` puts a folder where it was, so that a
+// rename cannot succeed either.
+int stop_after_removing(const wchar_t* replaced, bool take_name)
+{
+    ::DeleteFileW(replaced);
+    if ( take_name )
+        ::CreateDirectoryW(replaced, nullptr);
+    ::SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
+    return 0;
+}
+
+} // namespace
+
+// Whatever fails, a map is left: the old one, the new one, or, when
+// ReplaceFileW stops half way, the new text under the temporary name the
+// error gives.
+TEST(SafeFileWindows, FailuresLeaveAMap)
+{
+    enum class Left { OldMap, NewMap, NewMapAside };
+    const auto none = [](const std::string&) {};
     const struct
     {
         const char* name;
         std::function<void(const std::string& path)> prepare;
+        WriteChunk write;
+        ReplaceCall replace;
+        Left left;
         int error;
-        bool full_disk = false;
     } cases[] = {
         {"read-only file",
          [](const std::string& path) {
              ASSERT_TRUE(::SetFileAttributesW(extended_length_path(path).c_str(),
                                               FILE_ATTRIBUTE_READONLY));
          },
-         EACCES},
-        {"disk full while writing", [](const std::string&) { budget = 100; }, ENOSPC, true},
-        {"disk full at once", [](const std::string&) { budget = 0; }, ENOSPC, true},
+         write_with_write_file, replace_with_replace_file, Left::OldMap, EACCES},
+        {"disk full while writing", [](const std::string&) { disk_room = 100; },
+         write_filling_disk, replace_with_replace_file, Left::OldMap, ENOSPC},
+        {"disk full at once", [](const std::string&) { disk_room = 0; },
+         write_filling_disk, replace_with_replace_file, Left::OldMap, ENOSPC},
+        {"the old map could not be removed", none, write_with_write_file,
+         [](const wchar_t*, const wchar_t*) -> int
+         {
+             ::SetLastError(ERROR_UNABLE_TO_REMOVE_REPLACED);
+             return 0;
+         },
+         Left::OldMap, EIO},
+        {"the old map removed, the new one not moved", none, write_with_write_file,
+         [](const wchar_t* replaced, const wchar_t*) { return stop_after_removing(replaced, false); },
+         Left::NewMap, 0},
+        {"the old map removed and its name taken by a folder", none, write_with_write_file,
+         [](const wchar_t* replaced, const wchar_t*) { return stop_after_removing(replaced, true); },
+         Left::NewMapAside, EACCES},
     };
 
     const std::string text = new_map();
@@ -205,21 +243,44 @@ TEST(SafeFileWindows, RefusalsAndFailuresLeaveTheOldMap)
         const std::string path = folder.path("show.cvmidi");
         write_through_wide_calls(path, OLD_MAP);
         c.prepare(path);
+        int error = 0;
+        std::string message;
         try
         {
-            if ( c.full_disk )
-                write_file_safely_through(path, text, filling_disk);
-            else
-                write_file_safely(path, text);
-            ADD_FAILURE() << "no error";
+            write_file_safely_through(path, text, c.write, c.replace);
         }
         catch ( const std::system_error& e )
         {
-            EXPECT_EQ(e.code().value(), c.error) << e.what();
+            error = e.code().value();
+            message = e.what();
         }
-        EXPECT_EQ(contents_of(folder.path()),
-                  (std::map<std::string, std::string>{{"show.cvmidi", OLD_MAP}}));
-        ::SetFileAttributesW(extended_length_path(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+        EXPECT_EQ(error, c.error) << message;
+
+        auto contents = contents_of(folder.path());
+        switch ( c.left )
+        {
+            case Left::OldMap:
+                EXPECT_EQ(contents, (std::map<std::string, std::string>{{"show.cvmidi", OLD_MAP}}));
+                ::SetFileAttributesW(extended_length_path(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+                break;
+            case Left::NewMap:
+                EXPECT_EQ(contents, (std::map<std::string, std::string>{{"show.cvmidi", text}}));
+                break;
+            case Left::NewMapAside:
+            {
+                ASSERT_EQ(contents.size(), 2u);
+                EXPECT_EQ(contents["show.cvmidi"], "folder");
+                contents.erase("show.cvmidi");
+                const std::string kept = contents.begin()->first;
+                EXPECT_EQ(contents.begin()->second, text);
+                const std::size_t told = message.find("the new map is kept in ");
+                ASSERT_NE(told, std::string::npos) << message;
+                EXPECT_NE(message.find("\\" + kept + ":", told), std::string::npos) << message;
+                ::DeleteFileW(extended_length_path(folder.path(kept)).c_str());
+                ::RemoveDirectoryW(extended_length_path(path).c_str());
+                break;
+            }
+        }
     }
 }
 
