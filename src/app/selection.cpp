@@ -29,11 +29,6 @@ private:
     bool m_before;
 };
 
-} // namespace
-
-namespace
-{
-
 // Gives the focus to the window, or to its first (or last) descendant that
 // takes it from the keyboard.
 bool focus_first_in(wxWindow& window, bool forward)
