@@ -15,7 +15,6 @@
 #include <optional>
 #include <sstream>
 #include <system_error>
-#include <tuple>
 #include <vector>
 
 #include <fcntl.h>

@@ -189,7 +189,6 @@ public:
 
     using MainFrame::filename;
     using MainFrame::activated_before_built;
-    using MainFrame::built;
     using MainFrame::first_activation;
     using MainFrame::midi_info;
     using MainFrame::midi_input;

@@ -63,7 +63,10 @@ TEST_F(MainFrameTest, FirstActivationWaitsForTheBuiltWindow)
         // Wine may activate a window even before Show(), so whether one
         // came is read from the window.
         const bool activated = fresh->activated_before_built;
-        EXPECT_TRUE(activated || !extra_activation_in_show);
+        if ( extra_activation_in_show )
+        {
+            EXPECT_TRUE(activated);
+        }
 
         midi.add_device("Pads", true);
         fresh->window_built();
@@ -293,7 +296,10 @@ TEST_P(GridSizingTest, MatchesAutoSize)
 
     const int narrowest = frame->grid->GetColMinimalAcceptableWidth();
     if ( point_size )
-        ASSERT_LT(reference->GetColSize(3), narrowest) << "the font does not make the blank column narrow";
+    {
+        ASSERT_LT(reference->GetColSize(3), narrowest)
+            << "the font does not make the blank column narrow";
+    }
 
     ASSERT_EQ(frame->grid->GetNumberRows(), reference->GetNumberRows());
     for ( int col = 0; col < 4; ++col )
