@@ -423,9 +423,8 @@ void rename_into_place(const Descriptor& folder_lock, Descriptor& file, Removal&
 }
 
 void create_by_rename(const Descriptor& folder_lock, const std::string& path,
-                      const std::string& text)
+                      const std::string& temporary, const std::string& text)
 {
-    const std::string temporary = temporary_path(folder_of(path), name_of(path));
     Descriptor file = create_exclusively(temporary, 0666);
     if ( file.fd() < 0 )
         fail(errno, "cannot create a file in " + folder_of(path));
@@ -436,9 +435,9 @@ void create_by_rename(const Descriptor& folder_lock, const std::string& path,
 // False, with nothing changed, when the new file could not be made to look
 // like the old one: then the file has to be written in place.
 bool replace_by_rename(const Descriptor& folder_lock, const Target& target,
-                       const std::string& path, const std::string& text)
+                       const std::string& path, const std::string& temporary,
+                       const std::string& text)
 {
-    const std::string temporary = temporary_path(folder_of(path), name_of(path));
     Descriptor file = create_exclusively(temporary, 0600);
     if ( file.fd() < 0 )
         return false;
@@ -655,10 +654,11 @@ void write_file_safely(const std::string& path, const std::string& text)
 
     const Descriptor folder_lock = lock_folder(folder);
     const Target target = look_at(target_path, folder);
+    const std::string temporary = temporary_path(folder, name);
     if ( !target.exists )
     {
-        remove_if_there(temporary_path(folder, name));
-        create_by_rename(folder_lock, target_path, text);
+        remove_if_there(temporary);
+        create_by_rename(folder_lock, target_path, temporary, text);
         return;
     }
 
@@ -666,8 +666,9 @@ void write_file_safely(const std::string& path, const std::string& text)
     // needs a new name in the folder.
     if ( target.folder_writable )
     {
-        remove_if_there(temporary_path(folder, name));
-        if ( target.info.st_nlink == 1 && replace_by_rename(folder_lock, target, target_path, text) )
+        remove_if_there(temporary);
+        if ( target.info.st_nlink == 1
+             && replace_by_rename(folder_lock, target, target_path, temporary, text) )
             return;
     }
     rewrite_in_place(folder_lock, target, target_path, text);
