@@ -94,7 +94,7 @@ wxString describe_load_problem(const wxString& path, const MapFileError& error)
     const std::string backup = find_backup(path.utf8_string());
     if ( !backup.empty() )
         text += "\n\nThe map as it was before a save that did not finish is kept in\n" +
-                wxString::FromUTF8(backup);
+                from_8bit(backup);
     return text;
 }
 
