@@ -205,10 +205,12 @@ void write_file_safely_through(const std::string& path, const std::string& text,
         if ( !replace(target.c_str(), temporary.path().c_str()) )
         {
             const DWORD error = ::GetLastError();
-            if ( error != ERROR_UNABLE_TO_MOVE_REPLACEMENT )
+            if ( error != ERROR_UNABLE_TO_MOVE_REPLACEMENT
+                 && error != ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 )
                 fail(errno_of(error), "cannot replace " + path);
 
-            // The old file is gone but the new one still has its temporary
+            // The old file is gone from its name (removed, or moved to one of
+            // the system's choosing) but the new one still has its temporary
             // name: finish the job, or at least keep the only copy left.
             if ( !::MoveFileExW(temporary.path().c_str(), target.c_str(),
                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) )

@@ -181,14 +181,15 @@ int write_filling_disk(void* handle, const void* data, unsigned long size, unsig
 }
 
 // What ReplaceFileW does when it cannot rename the new file into place: the
-// old one is already gone. `take_name` puts a folder where it was, so that a
-// rename cannot succeed either.
-int stop_after_removing(const wchar_t* replaced, bool take_name)
+// old one is already gone from its name (with `error` 1177 it is moved to a
+// name of the system's choosing, which matters not here). `take_name` puts a
+// folder where it was, so that a rename cannot succeed either.
+int stop_after_removing(const wchar_t* replaced, DWORD error, bool take_name)
 {
     ::DeleteFileW(replaced);
     if ( take_name )
         ::CreateDirectoryW(replaced, nullptr);
-    ::SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
+    ::SetLastError(error);
     return 0;
 }
 
@@ -228,10 +229,16 @@ TEST(SafeFileWindows, FailuresLeaveAMap)
          },
          Left::OldMap, EIO},
         {"the old map removed, the new one not moved", none, write_with_write_file,
-         [](const wchar_t* replaced, const wchar_t*) { return stop_after_removing(replaced, false); },
+         [](const wchar_t* replaced, const wchar_t*)
+         { return stop_after_removing(replaced, ERROR_UNABLE_TO_MOVE_REPLACEMENT, false); },
+         Left::NewMap, 0},
+        {"the old map moved away, the new one not moved", none, write_with_write_file,
+         [](const wchar_t* replaced, const wchar_t*)
+         { return stop_after_removing(replaced, ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, false); },
          Left::NewMap, 0},
         {"the old map removed and its name taken by a folder", none, write_with_write_file,
-         [](const wchar_t* replaced, const wchar_t*) { return stop_after_removing(replaced, true); },
+         [](const wchar_t* replaced, const wchar_t*)
+         { return stop_after_removing(replaced, ERROR_UNABLE_TO_MOVE_REPLACEMENT, true); },
          Left::NewMapAside, EACCES},
     };
 
