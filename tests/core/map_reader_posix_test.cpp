@@ -2,6 +2,7 @@
 // root that reads everything nor fork, so these are built on Linux only.
 #include "mapfile/map_reader.h"
 #include "support/child_process.h"
+#include "support/files.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -11,16 +12,6 @@
 #include <optional>
 
 #include <unistd.h>
-
-namespace
-{
-
-void write_plain_file(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-} // namespace
 
 TEST(MapReader, UnreadableFileSaysWhyForAnOrdinaryUser)
 {
@@ -35,10 +26,7 @@ TEST(MapReader, UnreadableFileSaysWhyForAnOrdinaryUser)
 
     // Root reads anything, so the read runs in a child that has dropped to
     // nobody; it sends back the reason.
-    std::optional<Account> nobody;
-    if ( ::geteuid() == 0 )
-        nobody = Account{65534, 65534};
-    const ChildResult result = run_in_child(nobody, [&](std::string& reason) {
+    const ChildResult result = run_in_child(ordinary_user_to_become(), [&](std::string& reason) {
         reason = "read";
         try
         {

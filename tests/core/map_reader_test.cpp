@@ -1,6 +1,7 @@
 #include "mapfile/map_reader.h"
 #include "mapfile/map_writer.h"
 #include "mapfile/safe_file.h"
+#include "support/files.h"
 #include "support/recording_notifier.h"
 #include "support/temporary_folder.h"
 
@@ -93,11 +94,6 @@ public:
 private:
     bool m_taken = false;
 };
-
-void write_plain_file(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 } // namespace
 

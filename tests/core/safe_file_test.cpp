@@ -1,5 +1,6 @@
 #include "mapfile/safe_file.h"
 #include "support/child_process.h"
+#include "support/files.h"
 #include "support/inventory.h"
 #include "support/temporary_folder.h"
 
@@ -62,11 +63,6 @@ private:
     rlimit m_previous;
     void (*m_previous_handler)(int);
 };
-
-void write_plain_file(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 // Everything under a folder: kind, permission bits, link targets and file
 // contents, by relative path.
@@ -272,17 +268,12 @@ enum class Person
     Root,
 };
 
-bool running_as_root()
-{
-    return ::geteuid() == 0;
-}
-
 Account account_of(Person person)
 {
     switch ( person )
     {
         case Person::User:
-            return running_as_root() ? Account{65534, 65534} : Account{::geteuid(), ::getegid()};
+            return ordinary_user();
         case Person::Other:
             return {12345, 12345};
         case Person::Root:

@@ -6,6 +6,7 @@
 
 #include "mapfile/safe_file.h"
 #include "support/child_process.h"
+#include "support/files.h"
 #include "support/inventory.h"
 #include "support/temporary_folder.h"
 
@@ -41,26 +42,10 @@ namespace
 
 using Inventory = std::map<std::string, Item>;
 
-bool running_as_root()
-{
-    return ::geteuid() == 0;
-}
-
-// Who saves: nobody when the tests run as root, else whoever runs them.
-Account saver()
-{
-    return running_as_root() ? Account{65534, 65534} : Account{::geteuid(), ::getegid()};
-}
-
 void check(int result, const std::string& what)
 {
     if ( result != 0 )
         throw std::system_error(errno, std::generic_category(), what);
-}
-
-void write_plain_file(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
 }
 
 struct Finished
@@ -177,7 +162,7 @@ public:
     void symbolic_link(const std::string& target, const std::string& name) const
     {
         fs::create_symlink(target, home(name));
-        const Account account = saver();
+        const Account account = ordinary_user();
         check(::lchown(home(name).c_str(), account.uid, account.gid), "lchown");
     }
 
@@ -200,7 +185,7 @@ private:
     {
         if ( !running_as_root() )
             return;
-        const Account account = saver();
+        const Account account = ordinary_user();
         check(::chown(path.c_str(), account.uid, account.gid), "chown");
     }
 
@@ -238,7 +223,7 @@ std::optional<std::string> saver_cannot_label(const Scene& scene)
 {
     const std::string probe = scene.home("probe");
     const ChildResult result = run_in_child(
-        running_as_root() ? std::optional<Account>(saver()) : std::nullopt,
+        ordinary_user_to_become(),
         [&](std::string& message)
         {
             write_plain_file(probe, "");
@@ -499,7 +484,7 @@ protected:
                                                const std::vector<std::string>& options) const
     {
         const Layout& layout = std::get<0>(GetParam());
-        const Account account = saver();
+        const Account account = ordinary_user();
         std::vector<std::string> arguments = {TONVIK_STRACE, "-f", "-qq", "-e", "signal=none"};
         arguments.insert(arguments.end(), options.begin(), options.end());
         arguments.insert(arguments.end(),
@@ -512,8 +497,7 @@ protected:
     std::vector<std::string> save_again(const Scene& scene, const Inventory& before) const
     {
         const Layout& layout = std::get<0>(GetParam());
-        const std::optional<Account> account =
-            running_as_root() ? std::optional<Account>(saver()) : std::nullopt;
+        const std::optional<Account> account = ordinary_user_to_become();
         const Inventory current = scene.inventory();
         const ChildResult result = run_in_child(account, [&](std::string& message) {
             ::setenv("XDG_STATE_HOME", scene.state().c_str(), 1);

@@ -214,7 +214,7 @@ TEST_F(DocumentTest, FailedSaveLeavesEveryFileAsItWas)
          {asked_about("show.cvmidi", wxID_YES)}},
         {"a missing folder", [](const fs::path&) {}, "missing/show", {}},
         {"a parent that is a file",
-         [](const fs::path& folder) { write_file(folder / "plain", "text"); },
+         [](const fs::path& folder) { write_plain_file(folder / "plain", "text"); },
          "plain/show", {}},
     };
 

@@ -4,13 +4,12 @@
 // platform and those that need POSIX (document_posix_test.cpp).
 
 #include "gui_test.h"
+#include "support/files.h"
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -73,11 +72,6 @@ inline void with_boxes(const std::vector<ExpectMessageBox>& boxes, const std::fu
     hook.CheckUnmetExpectations();
 }
 
-inline void write_file(const fs::path& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 enum class Command
 {
     Save,
@@ -137,7 +131,7 @@ protected:
 
     void write(const std::string& name, const std::string& text) const
     {
-        write_file(folder / name, text);
+        write_plain_file(folder / name, text);
     }
 
     // Every file and folder below the test folder, hidden ones included,
@@ -153,10 +147,7 @@ protected:
                 items[name] = "<folder>";
                 continue;
             }
-            std::ifstream file(item.path(), std::ios::binary);
-            std::ostringstream bytes;
-            bytes << file.rdbuf();
-            items[name] = bytes.str();
+            items[name] = read_file(item.path());
         }
         return items;
     }

@@ -9,6 +9,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+bool running_as_root()
+{
+    return ::geteuid() == 0;
+}
+
+Account ordinary_user()
+{
+    return running_as_root() ? Account{65534, 65534} : Account{::geteuid(), ::getegid()};
+}
+
+std::optional<Account> ordinary_user_to_become()
+{
+    return running_as_root() ? std::optional<Account>(ordinary_user()) : std::nullopt;
+}
+
 bool take_on(const Account& account)
 {
     return ::setgroups(0, nullptr) == 0

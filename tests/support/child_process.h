@@ -13,6 +13,17 @@ struct Account
     gid_t gid;
 };
 
+// Whether the tests run as root, as they do in CI.
+bool running_as_root();
+
+// The ordinary user a test acts as: nobody (65534) when the tests run as
+// root, else whoever runs them.
+Account ordinary_user();
+
+// The account to give run_in_child() to act as the ordinary user: nobody as
+// root, else none, as the child already is that user.
+std::optional<Account> ordinary_user_to_become();
+
 // Takes on `account` for good: groups first, since once the user id is
 // dropped there is no right left to change them. Needs root; false, with
 // errno set, when a step fails.

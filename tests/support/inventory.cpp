@@ -1,5 +1,7 @@
 #include "support/inventory.h"
 
+#include "support/files.h"
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -11,14 +13,6 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-
-std::string read_file(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 namespace
 {

@@ -33,4 +33,3 @@ void PrintTo(const Item& item, std::ostream* out);
 // reads files that only their owner may write.
 std::map<std::string, Item> inventory(const std::string& folder);
 
-std::string read_file(const std::string& path);
