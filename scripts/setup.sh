@@ -30,22 +30,7 @@ if [ "$mode" = test ]; then
     packages="$packages strace attr acl"
 fi
 
-missing=""
-for package in $packages; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-        missing="$missing $package"
-    fi
-done
-
-if [ -n "$missing" ]; then
-    sudo=""
-    if [ "$(id -u)" -ne 0 ]; then
-        sudo="sudo"
-    fi
-    echo "Installing:$missing"
-    $sudo apt-get update
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing
-fi
+"$root/scripts/install-missing.sh" $packages
 
 jobs=$(nproc 2>/dev/null || echo 2)
 

@@ -5,8 +5,9 @@
 #   package  build a release and its NSIS installer, install that silently
 #            in a fresh Wine prefix, start the installed program and close it
 # The libraries come from Debian's own source packages and are built once
-# into ${XDG_CACHE_HOME:-~/.cache}/tonvik/<name>-<version>-<recipe>/, so a
-# second run only builds tonvik.
+# into ${XDG_CACHE_HOME:-~/.cache}/tonvik/<package>-<version>[-orig]-gcc<compiler
+# version>-<recipe digest>/ (-orig: the upstream tarball alone), so a second
+# run only builds tonvik.
 set -eu
 
 mode=${1:-}
@@ -22,32 +23,13 @@ cache="${XDG_CACHE_HOME:-$HOME/.cache}/tonvik"
 host=x86_64-w64-mingw32
 jobs=$(nproc 2>/dev/null || echo 2)
 
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then
-    sudo="sudo"
-fi
-
-install_missing() {
-    missing=""
-    for package in "$@"; do
-        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-            missing="$missing $package"
-        fi
-    done
-    if [ -n "$missing" ]; then
-        echo "Installing:$missing"
-        $sudo apt-get update
-        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing
-    fi
-}
-
 # dpkg-dev unpacks the source packages, ImageMagick and icoutils make the
 # .ico, Wine runs the tests and the installer, googletest has the sources of
 # GoogleTest that the tests are built with.
 packages="cmake make patch dpkg-dev g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix"
 packages="$packages binutils-mingw-w64-x86-64 libz-mingw-w64-dev imagemagick icoutils nsis"
 packages="$packages wine wine64 googletest xvfb xauth xdotool"
-install_missing $packages
+"$root/scripts/install-missing.sh" $packages
 
 # A private apt configuration that knows only Debian 12's source packages, so
 # that the machine's own is neither needed nor changed.
@@ -73,18 +55,24 @@ private_apt() {
         -o Dir::Cache="$apt_dir/cache" "$@"
 }
 # The lists are fetched once; delete $apt_dir/lists to look for newer ones.
+# What could not be downloaded is marked in $unavailable and not asked for
+# again until then.
+unavailable="$apt_dir/unavailable"
 if ! ls "$apt_dir/lists/" | grep -q Sources; then
+    rm -rf "$unavailable"
     private_apt apt-get update
 fi
+mkdir -p "$unavailable"
 
 compiler=$($host-g++-posix -dumpfullversion)
 
 # build_once <source package>: builds the package with its build_<name>
 # function into $prefix unless the cache holds it. The key is the version,
 # the compiler and a digest of the recipe (the function, its patches and
-# $dependencies), so a changed recipe builds again. Versions are tried newest first, as a mirror may lack some (the
-# security archive's, or a Debian tarball); when no version downloads whole,
-# the newest upstream tarball is built without Debian's changes.
+# $dependencies), so a changed recipe builds again. Versions are tried newest
+# first, as a mirror may lack some (the security archive's, or a Debian
+# tarball); when no version downloads whole, the newest upstream tarball is
+# built without Debian's changes.
 build_once() {
     package=$1
     recipe=build_$(echo "$package" | tr -d '.0-9')
@@ -99,12 +87,17 @@ build_once() {
             echo "$package $version: cached in $prefix"
             return
         fi
+        marker="$unavailable/$package=$version"
+        if [ -f "$marker" ]; then
+            continue
+        fi
         work=$(mktemp -d "$cache/source.XXXXXX")
         if (cd "$work" && private_apt apt-get source -q --download-only "$package=$version" \
                 && dpkg-source -q --no-check -x ./*.dsc tree) >"$work/log" 2>&1; then
             break
         fi
         echo "$package $version: not all of it could be downloaded"
+        touch "$marker"
         rm -rf "$work"
         work=""
     done
