@@ -4,8 +4,8 @@
 // new control. Needs a display; run it under xvfb-run.
 
 #include "large_map.h"
-#include "app/main_frame.h"
-#include "model/actions.h"
+#include "gui/main_frame.h"
+#include "core/actions.h"
 #include "support/scripted_midi_device.h"
 
 #include <benchmark/benchmark.h>

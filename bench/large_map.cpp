@@ -1,6 +1,6 @@
 #include "large_map.h"
 
-#include "model/actions.h"
+#include "core/actions.h"
 
 MidiKeyList make_large_map(FaderOrigin faders)
 {

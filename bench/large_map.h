@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/midi_key.h"
+#include "core/midi_key.h"
 
 // The benchmarks' large map: 16 channels x 128 notes, buttons on even notes
 // (with every button message kind) and faders on odd ones.

@@ -2,10 +2,10 @@
 // buttons and faders alternating.
 
 #include "large_map.h"
-#include "mapfile/map_reader.h"
-#include "mapfile/map_writer.h"
-#include "mapfile/safe_file.h"
-#include "model/actions.h"
+#include "core/map_reader.h"
+#include "core/map_writer.h"
+#include "platform/safe_file.h"
+#include "core/actions.h"
 #include "support/temporary_folder.h"
 
 #include <benchmark/benchmark.h>

@@ -1,10 +1,10 @@
 // Feeds arbitrary bytes to the map file reader: it must either build an
 // entry list or throw MapFileError, and never crash or overflow.
 
-#include "mapfile/map_reader.h"
-#include "mapfile/map_writer.h"
-#include "model/actions.h"
-#include "model/notify.h"
+#include "core/map_reader.h"
+#include "core/map_writer.h"
+#include "core/actions.h"
+#include "core/notify.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "model/actions.h"
+#include "core/actions.h"
 
 #include <gtest/gtest.h>
 

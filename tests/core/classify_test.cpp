@@ -1,5 +1,5 @@
-#include "midi/classify.h"
-#include "model/midi_key.h"
+#include "core/classify.h"
+#include "core/midi_key.h"
 #include "support/scripted_midi_device.h"
 
 #include <gtest/gtest.h>

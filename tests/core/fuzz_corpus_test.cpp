@@ -1,5 +1,5 @@
-#include "mapfile/map_reader.h"
-#include "mapfile/map_writer.h"
+#include "core/map_reader.h"
+#include "core/map_writer.h"
 #include "support/recording_notifier.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Reads that depend on POSIX permissions and users; Windows has neither a
 // root that reads everything nor fork, so these are built on Linux only.
-#include "mapfile/map_reader.h"
+#include "core/map_reader.h"
 #include "support/child_process.h"
 #include "support/files.h"
 #include "support/temporary_folder.h"

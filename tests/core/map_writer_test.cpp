@@ -1,4 +1,4 @@
-#include "mapfile/map_writer.h"
+#include "core/map_writer.h"
 
 #include <gtest/gtest.h>
 

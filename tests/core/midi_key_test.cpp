@@ -1,5 +1,5 @@
-#include "model/midi_key.h"
-#include "model/text.h"
+#include "core/midi_key.h"
+#include "core/text.h"
 #include "support/recording_notifier.h"
 
 #include <gtest/gtest.h>

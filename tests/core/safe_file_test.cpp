@@ -1,4 +1,4 @@
-#include "mapfile/safe_file.h"
+#include "platform/safe_file.h"
 #include "support/child_process.h"
 #include "support/files.h"
 #include "support/inventory.h"

@@ -1,12 +1,12 @@
 // The save and the reading of maps through Windows' own calls: names beyond
 // ASCII and beyond MAX_PATH, the read-only attribute, and failures that must
 // leave a map.
-#include "mapfile/map_reader.h"
-#include "mapfile/map_writer.h"
-#include "mapfile/native_path.h"
-#include "mapfile/safe_file.h"
-#include "mapfile/safe_file_windows.h"
-#include "mapfile/windows_text.h"
+#include "core/map_reader.h"
+#include "core/map_writer.h"
+#include "platform/native_path.h"
+#include "platform/safe_file.h"
+#include "platform/safe_file_windows.h"
+#include "platform/windows_text.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>

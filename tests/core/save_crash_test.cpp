@@ -4,7 +4,7 @@
 // once per call with it failing with EIO, each time on a fresh copy of the
 // case's files.
 
-#include "mapfile/safe_file.h"
+#include "platform/safe_file.h"
 #include "support/child_process.h"
 #include "support/files.h"
 #include "support/inventory.h"

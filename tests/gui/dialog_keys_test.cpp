@@ -1,9 +1,9 @@
 #include "gui_test.h"
 
-#include "dialogs/action_finder.h"
-#include "dialogs/dialog_actions.h"
-#include "dialogs/dialog_simulate.h"
-#include "model/actions.h"
+#include "core/action_finder.h"
+#include "gui/dialog_actions.h"
+#include "gui/dialog_simulate.h"
+#include "core/actions.h"
 
 #include <wx/listbox.h>
 #include <wx/textctrl.h>

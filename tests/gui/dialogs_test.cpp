@@ -1,8 +1,8 @@
 #include "gui_test.h"
 
-#include "dialogs/dialog_actions.h"
-#include "dialogs/dialog_simulate.h"
-#include "model/actions.h"
+#include "gui/dialog_actions.h"
+#include "gui/dialog_simulate.h"
+#include "core/actions.h"
 
 #include <wx/listbox.h>
 #include <wx/textctrl.h>

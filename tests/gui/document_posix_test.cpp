@@ -1,6 +1,6 @@
 #include "document_test.h"
 
-#include "mapfile/map_writer.h"
+#include "core/map_writer.h"
 
 #include <csignal>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "document_test.h"
 
-#include "mapfile/map_writer.h"
-#include "model/notify.h"
+#include "core/map_writer.h"
+#include "core/notify.h"
 
 #include <wx/filedlg.h>
 #include <wx/filefn.h>

@@ -35,7 +35,7 @@ private:
     int m_line;
 };
 
-#include "app/main_frame.h"
+#include "gui/main_frame.h"
 #include "support/scripted_midi_device.h"
 
 #include <wx/button.h>

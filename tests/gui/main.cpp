@@ -1,5 +1,5 @@
 #include "gui_test.h"
-#include "model/actions.h"
+#include "core/actions.h"
 
 #include <wx/app.h>
 #include <wx/evtloop.h>

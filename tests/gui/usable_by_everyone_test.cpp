@@ -1,8 +1,8 @@
 #include "gui_test.h"
 
-#include "app/accessibility.h"
-#include "dialogs/dialog_actions.h"
-#include "dialogs/dialog_simulate.h"
+#include "gui/port/accessibility.h"
+#include "gui/dialog_actions.h"
+#include "gui/dialog_simulate.h"
 
 #include <wx/listbox.h>
 #include <wx/textctrl.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/notify.h"
+#include "core/notify.h"
 
 #include <string>
 #include <vector>

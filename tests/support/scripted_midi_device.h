@@ -1,6 +1,6 @@
 #pragma once
 
-#include "midi/midi_device.h"
+#include "core/midi_device.h"
 
 #include <cstddef>
 #include <deque>

@@ -9,7 +9,7 @@
 // text was saved, 1 with the error on standard output when the save was
 // refused, 2 on a wrong call.
 
-#include "mapfile/safe_file.h"
+#include "platform/safe_file.h"
 #include "support/child_process.h"
 
 #include <cstdio>

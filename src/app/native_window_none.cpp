@@ -1,8 +1,0 @@
-#include "app/native_window.h"
-
-namespace native_window
-{
-
-void prepare_first_show(wxTopLevelWindow&) {}
-
-} // namespace native_window

@@ -1,0 +1,56 @@
+#include "gui/main_frame.h"
+
+#include "gui/dialog_actions.h"
+#include "gui/dialog_simulate.h"
+#include "core/text.h"
+
+#include <wx/msgdlg.h>
+#include <wx/radiobox.h>
+#include <wx/textctrl.h>
+
+void MainFrame::OnButtonClickSetAction(wxCommandEvent& event)
+{
+    if ( has_selected_entry() )
+    {
+        // Learning goes on while the dialog is open and may insert rows or
+        // move the selection, so the entry is held by identity, not by index.
+        MidiKey* const entry = midi_keys[selected_mkey].get();
+        DialogActions dialog(this, entry->object_type, entry->action);
+        if ( dialog.ShowModal() == wxID_OK && find_entry(entry) >= 0 )
+        {
+            // A refused name shows a box, and learning runs in its loop too.
+            entry->set_action(dialog.get_action());
+            set_key_panel();
+            const int row = find_entry(entry);
+            if ( row >= 0 )
+            {
+                set_grid_cell(row, 2, wxString::FromUTF8(entry->action));
+                fit_grid();
+            }
+        }
+    }
+    event.Skip();
+}
+
+void MainFrame::OnMennuSimulate(wxCommandEvent& event)
+{
+    DialogSimulate dialog(this);
+    if ( dialog.ShowModal() == wxID_OK )
+    {
+        int channel = -1;
+        int note = -1;
+        int midi_message = dialog.message_choice()->GetSelection();
+        if ( !parse_int(dialog.channel_field()->GetValue().utf8_string(), channel)
+             || !parse_int(dialog.note_field()->GetValue().utf8_string(), note) )
+        {
+            channel = -1;
+            note = -1;
+            midi_message = -1;
+            wxMessageBox("Midi channel and note must be whole numbers.",
+                         "Error values must be integers", wxOK | wxICON_INFORMATION, this);
+        }
+        // Validation, with its own boxes, is that of a learned control.
+        new_midi_key_used(channel, note, midi_message);
+    }
+    event.Skip();
+}

@@ -1,0 +1,35 @@
+#include "gui/dialog_simulate.h"
+
+#include "gui/port/accessibility.h"
+
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <utility>
+
+DialogSimulate::DialogSimulate(wxWindow* parent)
+    : dialog_simulate_key(parent)
+{
+    // A screen reader names each field after the label beside it.
+    const std::pair<wxStaticText*, wxTextCtrl*> fields[] = {
+        {midi_channel_label, midi_channel_text},
+        {midi_note_label, midi_note_text},
+    };
+    for ( const auto& [label, field] : fields )
+    {
+        accessibility::set_label_for(*label, *field);
+        accessibility::set_name(*field, label->GetLabelText());
+    }
+}
+
+void DialogSimulate::OnTextEnterMidiChannel(wxCommandEvent& event)
+{
+    AcceptAndClose();
+    event.Skip();
+}
+
+void DialogSimulate::OnTextEnterMidiNote(wxCommandEvent& event)
+{
+    AcceptAndClose();
+    event.Skip();
+}

@@ -1,0 +1,283 @@
+#include "gui/layout/main_frame.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/grid.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/radiobox.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/statusbr.h>
+
+#include <algorithm>
+
+namespace
+{
+
+// Wide enough for most catalogue names; longer ones are ellipsized.
+constexpr int ACTION_TEXT_MIN_WIDTH = 100;
+
+// The room a sizer's shown items need side by side. A box sizer's own
+// minimum also keeps its stretch factors' proportions at that size, which
+// with factors of 1 and 10 asks for a window far larger than its contents.
+wxSize room_needed(wxSizer& sizer)
+{
+    const auto* box = dynamic_cast<wxBoxSizer*>(&sizer);
+    if ( !box )
+        return sizer.CalcMin();
+
+    wxSize room;
+    for ( wxSizerItem* item : sizer.GetChildren() )
+    {
+        if ( !item->IsShown() )
+            continue;
+        wxSize size;
+        if ( !item->IsSizer() )
+        {
+            // Brings the item's minimum up to date with its window's.
+            item->CalcMin();
+            size = item->GetMinSizeWithBorder();
+        }
+        else
+        {
+            size = room_needed(*item->GetSizer());
+            const int border = item->GetBorder();
+            const int flags = item->GetFlag();
+            size.x += ((flags & wxLEFT) ? border : 0) + ((flags & wxRIGHT) ? border : 0);
+            size.y += ((flags & wxTOP) ? border : 0) + ((flags & wxBOTTOM) ? border : 0);
+        }
+        if ( box->GetOrientation() == wxHORIZONTAL )
+            room = wxSize(room.x + size.x, std::max(room.y, size.y));
+        else
+            room = wxSize(std::max(room.x, size.x), room.y + size.y);
+    }
+    return room;
+}
+
+} // namespace
+
+main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                       const wxSize& size, long style)
+    : wxFrame(parent, id, title, pos, size, style)
+    , m_timer1(this)
+{
+    menubar = new wxMenuBar(0);
+    menu_main = new wxMenu();
+    // The text after the tab is the shortcut, shown beside the item; the
+    // ampersand marks the mnemonic and is not shown.
+    menu_item_new = menu_main->Append(wxID_ANY, "&New\tCtrl+N");
+    menu_item_load = menu_main->Append(wxID_ANY, "&Load\tCtrl+O", "Load midi file to edit");
+    menu_item_save_as = menu_main->Append(wxID_ANY, "Save &as\tShift+Ctrl+S");
+    menu_item_save = menu_main->Append(wxID_ANY, "&Save\tCtrl+S");
+    menu_main->AppendSeparator();
+    menu_item_refresh_midi = menu_main->Append(wxID_ANY, "&Refresh Midi\tCtrl+R");
+    menu_item_simulate_key = menu_main->Append(wxID_ANY, "Simulate &Key\tCtrl+K");
+    menu_main->AppendSeparator();
+    menu_item_about = menu_main->Append(wxID_ANY, "A&bout");
+    menubar->Append(menu_main, "&Main");
+    SetMenuBar(menubar);
+
+    // Closing has no menu item; Ctrl+Q closes as the close box does.
+    wxAcceleratorEntry accelerators[] = {{wxACCEL_CTRL, 'Q', ID_QUIT}};
+    SetAcceleratorTable(wxAcceleratorTable(WXSIZEOF(accelerators), accelerators));
+
+    // Tab traversal, which the frame itself does not do, works inside a panel.
+    root_panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    wxBoxSizer* frame_sizer = new wxBoxSizer(wxVERTICAL);
+
+    wxBoxSizer* top_sizer = new wxBoxSizer(wxHORIZONTAL);
+    midi_choices = new wxChoice(root_panel, wxID_ANY);
+    midi_choices->SetMinSize(wxSize(250, -1));
+    top_sizer->Add(midi_choices, 1, wxALL | wxEXPAND, 5);
+    top_panel = new wxPanel(root_panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                            wxTAB_TRAVERSAL);
+    // Empty panels would otherwise take a turn of Tab, showing no focus.
+    top_panel->SetCanFocus(false);
+    top_sizer->Add(top_panel, 4, wxEXPAND | wxALL, 5);
+    frame_sizer->Add(top_sizer, 1, wxEXPAND, 0);
+
+    wxBoxSizer* main_sizer = new wxBoxSizer(wxHORIZONTAL);
+    grid = new wxGrid(root_panel, wxID_ANY);
+    grid->CreateGrid(1, 4, wxGrid::wxGridSelectRows);
+    grid->EnableEditing(false);
+    grid->EnableGridLines(true);
+    grid->EnableDragGridSize(false);
+    grid->SetMargins(0, 0);
+    grid->SetColSize(0, 50);
+    grid->SetColSize(1, 50);
+    grid->SetColSize(2, 200);
+    grid->AutoSizeColumns();
+    grid->EnableDragColMove(true);
+    grid->EnableDragColSize(true);
+    grid->SetColLabelSize(30);
+    grid->SetColLabelValue(0, "Type");
+    grid->SetColLabelValue(1, "Note");
+    grid->SetColLabelValue(2, "Action to execute");
+    grid->SetColLabelValue(3, " ");
+    grid->SetColLabelAlignment(wxALIGN_CENTER, wxALIGN_CENTER);
+    grid->SetRowSize(0, 30);
+    grid->EnableDragRowSize(true);
+    grid->SetRowLabelSize(80);
+    grid->SetRowLabelAlignment(wxALIGN_CENTER, wxALIGN_CENTER);
+    grid->SetDefaultCellAlignment(wxALIGN_LEFT, wxALIGN_TOP);
+    grid->SetMinSize(wxSize(400, -1));
+    // Tab and Shift+Tab go on to the other controls rather than stay in
+    // the grid (the controller's key handler leaves without first going
+    // through the row's cells).
+    grid->SetTabBehaviour(wxGrid::Tab_Leave);
+    main_sizer->Add(grid, 1, wxALL | wxEXPAND, 5);
+
+    wxBoxSizer* side_sizer = new wxBoxSizer(wxVERTICAL);
+
+    key_panel = new wxPanel(root_panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    wxFlexGridSizer* key_sizer = new wxFlexGridSizer(0, 3, 0, 0);
+    key_sizer->AddGrowableCol(1);
+    key_sizer->SetFlexibleDirection(wxBOTH);
+    key_sizer->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
+
+    // The buttons are made before the texts: a text made just before a
+    // button would be taken by the toolkit for the button's label, and a
+    // screen reader would read a value as the button's name.
+    button_delete = new wxButton(key_panel, wxID_ANY, "&Delete");
+    button_set_action = new wxButton(key_panel, wxID_ANY, "Set&Action");
+
+    midi_channel_label = new wxStaticText(key_panel, wxID_ANY, "Midi Channel");
+    key_sizer->Add(midi_channel_label, 0, wxALIGN_CENTER | wxALL, 5);
+    midi_octave_text = new wxStaticText(key_panel, wxID_ANY, wxEmptyString);
+    key_sizer->Add(midi_octave_text, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    key_sizer->Add(button_delete, 0, wxALL, 5);
+
+    note_label = new wxStaticText(key_panel, wxID_ANY, "Note");
+    key_sizer->Add(note_label, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    note_text = new wxStaticText(key_panel, wxID_ANY, wxEmptyString);
+    key_sizer->Add(note_text, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    note_name_text = new wxStaticText(key_panel, wxID_ANY, "Note_name");
+    key_sizer->Add(note_name_text, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+
+    action_label = new wxStaticText(key_panel, wxID_ANY, "Action");
+    key_sizer->Add(action_label, 0, wxALL, 5);
+    // Names read from a file can be of any length: the value is cut short
+    // with an ellipsis rather than widening the window, and the whole name
+    // is its tooltip.
+    action_text = new wxStaticText(key_panel, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                   wxDefaultSize, wxST_ELLIPSIZE_END | wxST_NO_AUTORESIZE);
+    action_text->SetMinSize(wxSize(ACTION_TEXT_MIN_WIDTH, -1));
+    key_sizer->Add(action_text, 0, wxALL | wxEXPAND, 5);
+    key_sizer->Add(button_set_action, 0, wxALL, 5);
+
+    key_panel->SetSizer(key_sizer);
+    key_panel->Layout();
+    key_sizer->Fit(key_panel);
+    side_sizer->Add(key_panel, 0, wxEXPAND | wxALL, 5);
+
+    // Stands in for the radio box while the selected entry is not a button.
+    empty_panel = new wxPanel(root_panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                              wxTAB_TRAVERSAL);
+    empty_panel->SetCanFocus(false);
+    empty_panel->Hide();
+    side_sizer->Add(empty_panel, 1, wxEXPAND | wxALL, 5);
+
+    button_panel = new wxPanel(root_panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    wxBoxSizer* button_sizer = new wxBoxSizer(wxVERTICAL);
+    const wxString message_choices[] = {
+        "Detect button change by key press/release",
+        "Detect buton change by note value",
+        "Detect button change by change note",
+    };
+    radio_box_midi_message = new wxRadioBox(
+        button_panel, wxID_ANY, "Midi message type", wxDefaultPosition, wxDefaultSize,
+        WXSIZEOF(message_choices), message_choices, 1, wxRA_SPECIFY_COLS);
+    radio_box_midi_message->SetSelection(0);
+    button_sizer->Add(radio_box_midi_message, 0, wxALL, 5);
+    button_panel->SetSizer(button_sizer);
+    button_panel->Layout();
+    button_sizer->Fit(button_panel);
+    side_sizer->Add(button_panel, 1, wxEXPAND | wxALL, 5);
+
+    main_sizer->Add(side_sizer, 1, wxEXPAND, 0);
+    frame_sizer->Add(main_sizer, 10, wxEXPAND, 0);
+
+    root_panel->SetSizer(frame_sizer);
+    wxBoxSizer* root_sizer = new wxBoxSizer(wxVERTICAL);
+    root_sizer->Add(root_panel, 1, wxEXPAND, 0);
+    SetSizer(root_sizer);
+    status_bar = CreateStatusBar(1, wxSTB_SIZEGRIP, wxID_ANY);
+
+    // With larger text the contents need more room than the usual sizes;
+    // a window smaller than its contents would cut the radio box off.
+    const wxSize needed = room_needed(*frame_sizer) + (GetSize() - GetClientSize());
+    const wxSize min_size(std::max(800, needed.x), std::max(350, needed.y));
+    SetSizeHints(min_size, wxDefaultSize);
+    SetSize(wxSize(std::max(size.x, min_size.x), std::max(size.y, min_size.y)));
+    Layout();
+
+    Centre(wxBOTH);
+
+    // Activation of the application goes to wxApp, which may pass it on here.
+    Bind(wxEVT_ACTIVATE, &main_frame::OnActivate, this);
+    Bind(wxEVT_ACTIVATE_APP, &main_frame::OnActivate, this);
+    Bind(wxEVT_CLOSE_WINDOW, &main_frame::OnClose, this);
+    Bind(wxEVT_MENU, &main_frame::OnMenuSelectNew, this, menu_item_new->GetId());
+    Bind(wxEVT_MENU, &main_frame::OnMenuSelectOpen, this, menu_item_load->GetId());
+    Bind(wxEVT_MENU, &main_frame::OnMenuSelectSaveas, this, menu_item_save_as->GetId());
+    Bind(wxEVT_MENU, &main_frame::onMenuSelectSave, this, menu_item_save->GetId());
+    Bind(wxEVT_MENU, &main_frame::OnMenuSelectRefreshMidi, this,
+         menu_item_refresh_midi->GetId());
+    Bind(wxEVT_MENU, &main_frame::OnMennuSimulate, this, menu_item_simulate_key->GetId());
+    Bind(wxEVT_MENU, &main_frame::OnAcceleratorQuit, this, ID_QUIT);
+    // Control events are bound here by the control's id rather than on the control, so they
+    // arrive whether they are raised by the control or sent to the frame directly.
+    Bind(wxEVT_CHOICE, &main_frame::OnChoiceMidiDevice, this, midi_choices->GetId());
+    Bind(wxEVT_GRID_CELL_LEFT_CLICK, &main_frame::OnGridClick, this, grid->GetId());
+    Bind(wxEVT_GRID_SELECT_CELL, &main_frame::OnGridSelectCell, this, grid->GetId());
+    Bind(wxEVT_GRID_LABEL_LEFT_CLICK, &main_frame::OnGridLabelLeftClick, this, grid->GetId());
+    Bind(wxEVT_GRID_RANGE_SELECTING, &main_frame::OnGridRangeSelecting, this, grid->GetId());
+    Bind(wxEVT_GRID_RANGE_SELECTED, &main_frame::OnGridRangeSelected, this, grid->GetId());
+    // Key events do not travel up to the frame; bound on the grid, they come
+    // before the grid's own handling of the key.
+    grid->Bind(wxEVT_KEY_DOWN, &main_frame::OnGridKeyDown, this);
+    Bind(wxEVT_BUTTON, &main_frame::OnButtonClickDelete, this, button_delete->GetId());
+    Bind(wxEVT_BUTTON, &main_frame::OnButtonClickSetAction, this, button_set_action->GetId());
+    Bind(wxEVT_RADIOBOX, &main_frame::OnRadioBoxMidiMessageType, this,
+         radio_box_midi_message->GetId());
+    Bind(wxEVT_TIMER, &main_frame::OnTimer, this, m_timer1.GetId());
+
+    m_timer1.Start(100);
+}
+
+main_frame::~main_frame()
+{
+    m_timer1.Stop();
+}
+
+bool main_frame::Layout()
+{
+    const bool done = wxFrame::Layout();
+    return root_panel ? root_panel->Layout() && done : done;
+}
+
+void main_frame::OnGridClick(wxGridEvent& event)
+{
+    event.Skip();
+}
+
+void main_frame::OnGridSelectCell(wxGridEvent& event)
+{
+    event.Skip();
+}
+
+void main_frame::OnGridLabelLeftClick(wxGridEvent& event)
+{
+    event.Skip();
+}
+
+void main_frame::OnGridRangeSelecting(wxGridRangeSelectEvent& event)
+{
+    event.Skip();
+}
+
+void main_frame::OnGridRangeSelected(wxGridRangeSelectEvent& event)
+{
+    event.Skip();
+}

@@ -1,0 +1,40 @@
+#include "gui/my_app.h"
+
+#include "gui/main_frame.h"
+#include "gui/port/native_window.h"
+#include "gui/layout/icon.h"
+
+#include <wx/icon.h>
+
+MyApp::MyApp(MidiDevice& midi)
+    : m_midi(midi)
+{
+    Bind(wxEVT_ACTIVATE_APP, &MyApp::OnActivateApp, this);
+}
+
+bool MyApp::OnInit()
+{
+    // The base class would parse the command line; the program takes no
+    // arguments, so it is not called. The window needs the toolkit to be up,
+    // which is why it is made here and not in the constructor.
+    MainFrame* frame = new MainFrame(nullptr, m_midi);
+    frame->SetIcon(tonvik_icon());
+    native_window::prepare_first_show(*frame);
+    frame->Show();
+    frame->window_built();
+    m_frame = frame;
+    return true;
+}
+
+void MyApp::OnActivateApp(wxActivateEvent& event)
+{
+    // Application activation reaches the app, not the window; hand it on,
+    // once, since an event the window skips comes back to the app.
+    if ( m_frame && !m_forwarding )
+    {
+        m_forwarding = true;
+        m_frame->GetEventHandler()->ProcessEvent(event);
+        m_forwarding = false;
+    }
+    event.Skip();
+}

@@ -1,0 +1,112 @@
+#include "gui/portmidi_device.h"
+
+#include "platform/device_text.h"
+
+#include <portmidi.h>
+
+#include <vector>
+
+namespace
+{
+
+class PortMidiInput : public MidiDevice::Input
+{
+public:
+    explicit PortMidiInput(PortMidiStream* stream) : m_stream(stream) {}
+
+    PortMidiStream* stream() const { return m_stream; }
+
+private:
+    PortMidiStream* m_stream;
+};
+
+PortMidiInput* as_portmidi(MidiDevice::Input& input)
+{
+    return dynamic_cast<PortMidiInput*>(&input);
+}
+
+} // namespace
+
+bool PortMidiDevice::initialize()
+{
+    const PmError error = Pm_Initialize();
+    m_initialized = error == pmNoError;
+    return m_initialized;
+}
+
+void PortMidiDevice::terminate()
+{
+    Pm_Terminate();
+    m_initialized = false;
+}
+
+int PortMidiDevice::count_devices()
+{
+    return Pm_CountDevices();
+}
+
+bool PortMidiDevice::describe(int id, Info& info)
+{
+    if (id < 0 || id >= Pm_CountDevices())
+        return false;
+    const PmDeviceInfo* pm_info = Pm_GetDeviceInfo(id);
+    if (!pm_info)
+        return false;
+
+    // The GUI decides how to turn names that are still bytes into text.
+    info.interface_name = device_name_as_utf8(pm_info->interf);
+    info.name = device_name_as_utf8(pm_info->name);
+    info.input = pm_info->input != 0;
+    info.output = pm_info->output != 0;
+    info.opened = pm_info->opened != 0;
+    return true;
+}
+
+std::unique_ptr<MidiDevice::Input> PortMidiDevice::open_input(int id)
+{
+    PortMidiStream* stream = nullptr;
+    // Buffer size 0 and no time procedure: PortMidi's defaults.
+    const PmError error = Pm_OpenInput(&stream, id, nullptr, 0, nullptr, nullptr);
+    if (error != pmNoError || !stream)
+        return nullptr;
+    return std::make_unique<PortMidiInput>(stream);
+}
+
+int PortMidiDevice::poll(Input& input)
+{
+    PortMidiInput* pm_input = as_portmidi(input);
+    if (!pm_input)
+        return pmBadPtr;
+    return static_cast<int>(Pm_Poll(pm_input->stream()));
+}
+
+int PortMidiDevice::read(Input& input, MidiEvent* events, int max)
+{
+    PortMidiInput* pm_input = as_portmidi(input);
+    if (!pm_input)
+        return pmBadPtr;
+    if (max <= 0)
+        return 0;
+
+    std::vector<PmEvent> buffer(max);
+    const int count = Pm_Read(pm_input->stream(), buffer.data(), max);
+    // A negative count is a PmError such as pmBufferOverflow; pass it on.
+    for (int i = 0; i < count; ++i)
+    {
+        const PmMessage message = buffer[i].message;
+        events[i].status = Pm_MessageStatus(message);
+        events[i].data1 = Pm_MessageData1(message);
+        events[i].data2 = Pm_MessageData2(message);
+        events[i].data3 = (message >> 24) & 0xFF;
+        events[i].timestamp = buffer[i].timestamp;
+    }
+    return count;
+}
+
+void PortMidiDevice::close(std::unique_ptr<Input> input)
+{
+    if (!input)
+        return;
+    if (PortMidiInput* pm_input = as_portmidi(*input))
+        Pm_Close(pm_input->stream());
+}

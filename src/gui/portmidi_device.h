@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/midi_device.h"
+
+class PortMidiDevice : public MidiDevice
+{
+public:
+    bool initialize() override;
+    void terminate() override;
+    bool is_initialized() const override { return m_initialized; }
+    int count_devices() override;
+    bool describe(int id, Info& info) override;
+    std::unique_ptr<Input> open_input(int id) override;
+    int poll(Input& input) override;
+    int read(Input& input, MidiEvent* events, int max) override;
+    void close(std::unique_ptr<Input> input) override;
+
+private:
+    bool m_initialized = false;
+};

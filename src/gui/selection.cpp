@@ -1,0 +1,270 @@
+#include "gui/main_frame.h"
+
+#include <wx/button.h>
+#include <wx/grid.h>
+#include <wx/panel.h>
+#include <wx/radiobox.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+
+const char* const NOTE_NAMES[] = {"C", "C#", "D", "D#", "E", "F",
+                                  "F#", "G", "G#", "A", "A#", "B"};
+
+// Sets a flag for the life of a scope and restores it, also when nested.
+class FlagScope
+{
+public:
+    explicit FlagScope(bool& flag) : m_flag(flag), m_before(flag) { m_flag = true; }
+    ~FlagScope() { m_flag = m_before; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_before;
+};
+
+// Gives the focus to the window, or to its first (or last) descendant that
+// takes it from the keyboard.
+bool focus_first_in(wxWindow& window, bool forward)
+{
+    if ( !window.IsShown() || !window.IsEnabled() )
+        return false;
+    const wxWindowList& children = window.GetChildren();
+    if ( children.empty() )
+    {
+        // An empty panel holds a place in the layout; it says it takes the
+        // focus, as panels do, but has nothing to show it on.
+        if ( !window.AcceptsFocusFromKeyboard() || dynamic_cast<wxPanel*>(&window) )
+            return false;
+        window.SetFocusFromKbd();
+        return true;
+    }
+    if ( forward )
+        return std::any_of(children.begin(), children.end(),
+                           [](wxWindow* child) { return focus_first_in(*child, true); });
+    return std::any_of(children.rbegin(), children.rend(),
+                       [](wxWindow* child) { return focus_first_in(*child, false); });
+}
+
+} // namespace
+
+bool MainFrame::has_selected_entry() const
+{
+    return selected_mkey >= 0 && selected_mkey < static_cast<int>(midi_keys.size());
+}
+
+void MainFrame::select_grid_row(int row, bool scroll)
+{
+    select_row(row, scroll, true);
+}
+
+void MainFrame::select_row(int row, bool scroll, bool move_cursor)
+{
+    if ( row < 0 || row >= static_cast<int>(midi_keys.size()) )
+        return;
+
+    {
+        FlagScope scope(changing_grid);
+        grid->SelectRow(row);
+        if ( move_cursor && row < grid->GetNumberRows() && grid->GetGridCursorRow() != row )
+            grid->SetGridCursor(row, std::max(grid->GetGridCursorCol(), 0));
+        if ( scroll )
+            grid->MakeCellVisible(row, 0);
+    }
+    selected_mkey = row;
+    set_key_panel();
+}
+
+void MainFrame::keep_one_selected_row()
+{
+    if ( changing_grid )
+        return;
+
+    FlagScope scope(changing_grid);
+    if ( selected_mkey < 0 || selected_mkey >= grid->GetNumberRows() )
+    {
+        grid->ClearSelection();
+        return;
+    }
+    const wxArrayInt rows = grid->GetSelectedRows();
+    if ( rows.size() != 1 || rows[0] != selected_mkey )
+        grid->SelectRow(selected_mkey);
+}
+
+void MainFrame::set_key_panel()
+{
+    if ( !has_selected_entry() )
+        return;
+
+    const MidiKey& entry = *midi_keys[selected_mkey];
+    midi_octave_text->SetLabel(wxString::Format("%d", entry.octave));
+    note_text->SetLabel(wxString::Format("%d", entry.note));
+    note_name_text->SetLabel(note_name(entry.note));
+    const wxString action = wxString::FromUTF8(entry.action);
+    action_text->SetLabel(action);
+    action_text->SetToolTip(action);
+
+    if ( entry.object_type == MIDI_BUTTON )
+    {
+        empty_panel->Hide();
+        // A change-mode button has no choice of its own; the box is left
+        // where it was rather than changing the entry by showing it.
+        if ( entry.midi_message >= 0
+             && entry.midi_message < static_cast<int>(radio_box_midi_message->GetCount()) )
+        {
+            radio_box_midi_message->SetSelection(entry.midi_message);
+            // The focus stays on the choice it was on, where Space would
+            // set a style the user did not mean; it goes to the checked one.
+            if ( wxWindow::FindFocus() == radio_box_midi_message )
+                radio_box_midi_message->SetFocus();
+        }
+        button_panel->Show();
+    }
+    else
+    {
+        button_panel->Hide();
+        empty_panel->Show();
+    }
+
+    button_set_action->Enable(entry.object_type != MIDI_ENCODER);
+    Layout();
+    describe_selection();
+}
+
+wxString MainFrame::note_name(int note)
+{
+    // C++ division truncates toward zero; the remainder is made non-negative.
+    const int octave = note / 12 - 1;
+    const int pitch = ((note % 12) + 12) % 12;
+    return wxString::Format("%d/%s", octave, NOTE_NAMES[pitch]);
+}
+
+void MainFrame::OnGridClick(wxGridEvent& event)
+{
+    select_grid_row(event.GetRow());
+    event.Skip();
+}
+
+void MainFrame::OnGridSelectCell(wxGridEvent& event)
+{
+    // The grid moves its cursor itself once this returns.
+    if ( !changing_grid )
+        select_row(event.GetRow(), true, false);
+    event.Skip();
+}
+
+void MainFrame::OnGridLabelLeftClick(wxGridEvent& event)
+{
+    // A plain click on a row label selects through the cursor the grid
+    // moves; with Shift or Ctrl the grid leaves the cursor, so the row is
+    // selected here, as a click on one of its cells would.
+    if ( event.GetRow() >= 0 && event.GetCol() < 0 )
+        select_grid_row(event.GetRow(), false);
+    event.Skip();
+}
+
+void MainFrame::OnGridRangeSelecting(wxGridRangeSelectEvent& event)
+{
+    keep_one_selected_row();
+    event.Skip();
+}
+
+void MainFrame::OnGridRangeSelected(wxGridRangeSelectEvent& event)
+{
+    keep_one_selected_row();
+    event.Skip();
+}
+
+void MainFrame::OnButtonClickDelete(wxCommandEvent& event)
+{
+    if ( grid->GetNumberRows() > 1 && has_selected_entry() )
+    {
+        const int i = selected_mkey;
+        grid_sizing.remove_row(i);
+        {
+            // Deleting the last row moves the grid's cursor, and the
+            // select-cell notification would select and scroll to a row of
+            // a list not yet shortened.
+            FlagScope scope(changing_grid);
+            grid->DeleteRows(i, 1);
+        }
+        midi_keys.erase(midi_keys.begin() + i);
+
+        const int rows = static_cast<int>(midi_keys.size());
+        selected_mkey = i == rows ? i - 1 : i;
+        select_grid_row(selected_mkey, false);
+    }
+    event.Skip();
+}
+
+void MainFrame::move_focus_from_grid(bool forward)
+{
+    // The toolkit's traversal starts from the window that has the focus,
+    // the grid's inner window, which the panel around the grid does not
+    // know as its child; so the next window is looked for here.
+    const wxWindowList& children = grid->GetParent()->GetChildren();
+    std::vector<wxWindow*> order(children.begin(), children.end());
+    if ( !forward )
+        std::reverse(order.begin(), order.end());
+    std::rotate(order.begin(), std::find(order.begin(), order.end(), grid), order.end());
+    for ( auto it = order.begin() + 1; it != order.end(); ++it )
+    {
+        if ( focus_first_in(**it, forward) )
+            return;
+    }
+}
+
+void MainFrame::OnGridKeyDown(wxKeyEvent& event)
+{
+    // Tab leaves the grid at once rather than after the row's last cell.
+    if ( event.GetKeyCode() == WXK_TAB
+         && (event.GetModifiers() == wxMOD_NONE || event.GetModifiers() == wxMOD_SHIFT) )
+    {
+        move_focus_from_grid(!event.ShiftDown());
+        return;
+    }
+
+    // Enter and Space act on the selected entry as "SetAction" does, Delete
+    // as "Delete" does; the grid would otherwise move its cursor on Enter.
+    wxButton* button = nullptr;
+    if ( event.GetModifiers() == wxMOD_NONE )
+    {
+        switch ( event.GetKeyCode() )
+        {
+        case WXK_RETURN:
+        case WXK_NUMPAD_ENTER:
+        case WXK_SPACE:
+            button = button_set_action;
+            break;
+        case WXK_DELETE:
+        case WXK_NUMPAD_DELETE:
+            button = button_delete;
+            break;
+        }
+    }
+    if ( !button )
+    {
+        event.Skip();
+        return;
+    }
+    // A disabled button (SetAction for an encoder) does nothing by key either.
+    if ( button->IsEnabled() )
+    {
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->ProcessWindowEvent(click);
+    }
+}
+
+void MainFrame::OnRadioBoxMidiMessageType(wxCommandEvent& event)
+{
+    if ( has_selected_entry() )
+        midi_keys[selected_mkey]->set_midi_message(radio_box_midi_message->GetSelection());
+    event.Skip();
+}

@@ -1,0 +1,11 @@
+#include "platform/native_path.h"
+
+std::filesystem::path path_from_utf8(const std::string& path)
+{
+    return std::filesystem::path(path);
+}
+
+std::FILE* open_file(const std::string& path, const char* mode)
+{
+    return std::fopen(path.c_str(), mode);
+}

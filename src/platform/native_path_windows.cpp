@@ -1,0 +1,27 @@
+#include "platform/native_path.h"
+#include "platform/windows_text.h"
+
+#include <cerrno>
+#include <string>
+#include <system_error>
+
+std::filesystem::path path_from_utf8(const std::string& path)
+{
+    return std::filesystem::path(wide_path(path));
+}
+
+std::FILE* open_file(const std::string& path, const char* mode)
+{
+    std::wstring native;
+    try
+    {
+        native = wide_path(path);
+    }
+    catch ( const std::system_error& error )
+    {
+        errno = error.code().value();
+        return nullptr;
+    }
+    const std::string narrow_mode(mode);
+    return ::_wfopen(native.c_str(), std::wstring(narrow_mode.begin(), narrow_mode.end()).c_str());
+}
