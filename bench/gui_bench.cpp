@@ -4,6 +4,7 @@
 // new control. Needs a display; run it under xvfb-run.
 
 #include "large_map.h"
+#include "core/map_document.h"
 #include "gui/main_frame.h"
 #include "core/actions.h"
 #include "support/scripted_midi_device.h"
@@ -47,8 +48,6 @@ public:
         OnButtonClickDelete(event);
     }
 
-    using MainFrame::midi_keys;
-    using MainFrame::selected_mkey;
     using main_frame::button_delete;
     using main_frame::grid;
 
@@ -69,8 +68,7 @@ public:
             wxYield();
             wxMilliSleep(5);
         }
-        frame->midi_keys = make_large_map(FaderOrigin::Learned);
-        frame->load_grid();
+        frame->document().replace(make_large_map(FaderOrigin::Learned), "");
         frame->Update();
     }
 
@@ -121,28 +119,28 @@ void BM_load_grid(benchmark::State& state)
 }
 BENCHMARK(BM_load_grid)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// One entry added to the map in its sorted place, as learning adds it, and
+// its row inserted into the grid.
 void BM_insert_mkey_in_grid(benchmark::State& state)
 {
     LargeMapWindow window;
     BenchFrame& frame = *window.frame;
-    const MidiKey entry = *frame.midi_keys[1];
+    MapDocument& document = frame.document();
     long paints = 0;
 
     int step = 0;
     for ( auto _ : state )
     {
         // Spread over the grid: the cost of a row depends on how many follow it.
-        const int row = (step++ * 997) % static_cast<int>(ENTRIES);
-        frame.midi_keys.insert(frame.midi_keys.begin() + row, std::make_unique<MidiKey>(entry));
+        const MidiKey& beside = document.entry((step++ * 997) % static_cast<int>(ENTRIES));
 
         const long paints_before = frame.paints;
         const Clock::time_point start = Clock::now();
-        frame.insert_mkey_in_grid(row, entry);
+        document.insert_new_mkey(beside.octave, beside.note, beside.midi_message);
         frame.Update();
         state.SetIterationTime(seconds_since(start));
         paints += frame.paints - paints_before;
 
-        frame.selected_mkey = row;
         frame.delete_selected();
         frame.Update();
     }
@@ -176,8 +174,9 @@ void BM_learn_new_control(benchmark::State& state)
         state.SetIterationTime(seconds_since(start));
         paints += frame.paints - paints_before;
 
-        const MidiKey& learned = *frame.midi_keys[frame.selected_mkey];
-        if ( frame.midi_keys.size() != ENTRIES + 1 || learned.octave != channel
+        const MapDocument& document = frame.document();
+        const MidiKey& learned = document.entry(document.selected_mkey());
+        if ( document.midi_keys().size() != ENTRIES + 1 || learned.octave != channel
              || learned.note != note || learned.midi_message != MESSAGE_FADER )
         {
             state.SkipWithError("the control was not learned as a new entry");

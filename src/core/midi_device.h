@@ -37,11 +37,14 @@ public:
     // False when the id is not a device.
     virtual bool describe(int id, Info& info) = 0;
 
-    // nullptr when the input cannot be opened.
-    virtual std::unique_ptr<Input> open_input(int id) = 0;
+    // nullptr when the input cannot be opened; `problem` then says why, in
+    // the library's words.
+    virtual std::unique_ptr<Input> open_input(int id, std::string& problem) = 0;
     // > 0 when events are waiting, 0 when none, < 0 on error.
     virtual int poll(Input& input) = 0;
     // Number of events stored in `events` (at most `max`), or < 0 on error.
     virtual int read(Input& input, MidiEvent* events, int max) = 0;
+    // The library's words for an error that poll() or read() returned.
+    virtual std::string error_text(int error) = 0;
     virtual void close(std::unique_ptr<Input> input) = 0;
 };

@@ -138,18 +138,19 @@ void MidiKey::set_object_type(const std::string& value)
     }
 }
 
-void MidiKey::set_action(const std::string& value)
+bool MidiKey::set_action(const std::string& value)
 {
     const std::vector<std::string>* const actions = actions_for(object_type);
     if ( actions && contains(*actions, value) )
     {
         action = value;
-        return;
+        return true;
     }
 
     notify_user("Error seting value",
                 "Error action not valid for object type" + quote_value(value) + " "
                     + std::to_string(object_type));
+    return false;
 }
 
 void MidiKey::set_midi_message(int value)
@@ -187,6 +188,15 @@ bool sorts_before(const std::unique_ptr<MidiKey>& a, const std::unique_ptr<MidiK
 void order_midi_keys(MidiKeyList& midi_keys)
 {
     std::stable_sort(midi_keys.begin(), midi_keys.end(), sorts_before);
+}
+
+std::size_t sorted_position(const MidiKeyList& midi_keys, const MidiKey& entry)
+{
+    const long long key = entry.sort_key();
+    const auto after = std::upper_bound(
+        midi_keys.begin(), midi_keys.end(), key,
+        [](long long value, const std::unique_ptr<MidiKey>& other) { return value < other->sort_key(); });
+    return static_cast<std::size_t>(after - midi_keys.begin());
 }
 
 bool midi_keys_in_order(const MidiKeyList& midi_keys)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -54,7 +55,8 @@ public:
     void custom_set_attribute(const std::string& key, const std::string& value);
 
     void set_object_type(const std::string& value);
-    void set_action(const std::string& value);
+    // False, with the user told, when the kind's catalogue has no such name.
+    bool set_action(const std::string& value);
     void set_midi_message(int value);
 
     bool is_equivalent(int channel, int note, int midi_message) const;
@@ -76,5 +78,8 @@ using MidiKeyList = std::vector<std::unique_ptr<MidiKey>>;
 
 // Stable sort by (octave * 256 + note) * 10 + midi_message.
 void order_midi_keys(MidiKeyList& midi_keys);
+// Where a new entry goes in a sorted list so that the list stays as a stable
+// sort would leave it: after every entry with an equal or smaller key.
+std::size_t sorted_position(const MidiKeyList& midi_keys, const MidiKey& entry);
 // Whether the list is in the order order_midi_keys() gives.
 bool midi_keys_in_order(const MidiKeyList& midi_keys);

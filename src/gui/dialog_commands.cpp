@@ -1,8 +1,8 @@
 #include "gui/main_frame.h"
 
+#include "core/text.h"
 #include "gui/dialog_actions.h"
 #include "gui/dialog_simulate.h"
-#include "core/text.h"
 
 #include <wx/msgdlg.h>
 #include <wx/radiobox.h>
@@ -10,24 +10,14 @@
 
 void MainFrame::OnButtonClickSetAction(wxCommandEvent& event)
 {
-    if ( has_selected_entry() )
+    if ( m_document.has_selected_entry() )
     {
         // Learning goes on while the dialog is open and may insert rows or
         // move the selection, so the entry is held by identity, not by index.
-        MidiKey* const entry = midi_keys[selected_mkey].get();
+        const MidiKey* const entry = &m_document.entry(m_document.selected_mkey());
         DialogActions dialog(this, entry->object_type, entry->action);
-        if ( dialog.ShowModal() == wxID_OK && find_entry(entry) >= 0 )
-        {
-            // A refused name shows a box, and learning runs in its loop too.
-            entry->set_action(dialog.get_action());
-            set_key_panel();
-            const int row = find_entry(entry);
-            if ( row >= 0 )
-            {
-                set_grid_cell(row, 2, wxString::FromUTF8(entry->action));
-                fit_grid();
-            }
-        }
+        if ( dialog.ShowModal() == wxID_OK )
+            m_document.set_action(entry, dialog.get_action());
     }
     event.Skip();
 }

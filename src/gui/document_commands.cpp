@@ -1,8 +1,7 @@
 #include "gui/main_frame.h"
-#include "gui/text_conversion.h"
 
 #include "core/map_reader.h"
-#include "core/map_writer.h"
+#include "gui/text_conversion.h"
 #include "platform/native_path.h"
 #include "platform/safe_file.h"
 
@@ -103,8 +102,6 @@ wxString describe_load_problem(const wxString& path, const MapFileError& error)
 void MainFrame::OnMenuSelectNew(wxCommandEvent& event)
 {
     reset_data();
-    filename.clear();
-    over_write = false;
     status_bar->SetStatusText(wxEmptyString);
     event.Skip();
 }
@@ -142,42 +139,37 @@ void MainFrame::OnMenuSelectSaveas(wxCommandEvent& event)
 
 void MainFrame::onMenuSelectSave(wxCommandEvent& event)
 {
-    if ( filename.empty() )
+    if ( m_document.filename().empty() )
     {
         if ( const std::optional<wxString> path = choose_save_path(*file_chooser, this) )
             save(*path);
     }
     else
     {
-        save(filename);
+        save(wxString::FromUTF8(m_document.filename()));
     }
     event.Skip();
 }
 
 bool MainFrame::load(const wxString& path)
 {
-    MidiKeyList entries;
     try
     {
-        entries = read_map_file(path.utf8_string());
+        m_document.load(path.utf8_string());
     }
     catch ( const MapFileError& error )
     {
         wxMessageBox(describe_load_problem(path, error), "Problems", wxOK | wxICON_ERROR, this);
         return false;
     }
-
-    midi_keys = std::move(entries);
-    filename = path;
-    over_write = false;
     status_bar->SetStatusText(path);
-    order_midi_keys();
-    load_grid();
     return true;
 }
 
 void MainFrame::save(const wxString& path)
 {
+    const wxString filename = wxString::FromUTF8(m_document.filename());
+    const bool over_write = m_document.over_write();
     wxString asked;
     if ( !over_write && path_exists(path) )
     {
@@ -198,15 +190,17 @@ void MainFrame::save(const wxString& path)
             return;
     }
 
-    filename = target;
-    over_write = true;
-
     try
     {
-        write_file_safely(filename.utf8_string(), create_xml(midi_keys));
+        m_document.save(target.utf8_string());
     }
-    catch ( const std::exception& )
+    catch ( const std::system_error& error )
     {
-        wxMessageBox("Problem saving the file", "Problems", wxOK | wxICON_ERROR, this);
+        report_save_problem(error);
     }
+}
+
+void MainFrame::report_save_problem(const std::system_error& /* error */)
+{
+    wxMessageBox("Problem saving the file", "Problems", wxOK | wxICON_ERROR, this);
 }

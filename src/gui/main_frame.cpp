@@ -1,13 +1,15 @@
 #include "gui/main_frame.h"
 
-#include "gui/port/accessibility.h"
-#include "gui/file_chooser.h"
-#include "gui/text_conversion.h"
 #include "core/notify.h"
+#include "gui/flag_scope.h"
+#include "gui/port/accessibility.h"
+#include "gui/text_conversion.h"
 
 #include <wx/grid.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -65,6 +67,7 @@ MainFrame::MainFrame(wxWindow* parent, MidiDevice& midi_device,
       notifier(std::make_unique<MessageBoxNotifier>(this))
 {
     previous_notifier = set_notifier(notifier.get());
+    m_document.add_listener(*this);
 
     // Each label tells a screen reader what the value beside it is.
     accessibility::set_label_for(*midi_channel_label, *midi_octave_text);
@@ -77,6 +80,7 @@ MainFrame::MainFrame(wxWindow* parent, MidiDevice& midi_device,
 
 MainFrame::~MainFrame()
 {
+    m_document.remove_listener(*this);
     set_notifier(previous_notifier);
     release_midi_input();
 }
@@ -112,11 +116,11 @@ void MainFrame::describe_selection()
     // selected entry from the name of the window that has the focus.
     wxString name;
     wxString description = "No entries";
-    if ( has_selected_entry() )
+    if ( m_document.has_selected_entry() )
     {
-        name = row_text(*midi_keys[selected_mkey]);
-        description = wxString::Format("Row %d of %d", selected_mkey + 1,
-                                       static_cast<int>(midi_keys.size()));
+        name = row_text(m_document.entry(m_document.selected_mkey()));
+        description = wxString::Format("Row %d of %d", m_document.selected_mkey() + 1,
+                                       m_document.size());
     }
     for ( wxWindow* window : {static_cast<wxWindow*>(grid), grid->GetGridWindow()} )
     {
@@ -131,10 +135,10 @@ void MainFrame::fit_grid()
     Layout();
 }
 
-void MainFrame::set_grid_cell(int row, int col, const wxString& text)
+void MainFrame::rewrite_grid_row(int row)
 {
     grid_sizing.remove_row(row);
-    grid->SetCellValue(row, col, text);
+    fill_grid_row(row, m_document.entry(row));
     grid_sizing.add_row(row);
 }
 
@@ -154,42 +158,64 @@ void MainFrame::load_grid()
     // One batch instead of a row at a time: the result is the same, but a
     // large map loads in a fraction of the time. Adding rows to the empty
     // grid makes its first cell current, which selects entry 0.
-    if ( !midi_keys.empty() )
-        grid->AppendRows(static_cast<int>(midi_keys.size()));
-    refill_grid_rows();
+    const MidiKeyList& entries = m_document.midi_keys();
+    if ( !entries.empty() )
+        grid->AppendRows(static_cast<int>(entries.size()));
+    {
+        wxGridUpdateLocker locker(grid);
+        grid_sizing.clear();
+        for ( std::size_t row = 0; row < entries.size(); ++row )
+        {
+            fill_grid_row(static_cast<int>(row), *entries[row]);
+            grid_sizing.add_row(static_cast<int>(row));
+        }
+    }
     fit_grid();
     // A rebuild that leaves no rows selects nothing, and one that does has
     // selected entry 0 already.
     describe_selection();
 }
 
-void MainFrame::refill_grid_rows()
-{
-    wxGridUpdateLocker locker(grid);
-    grid_sizing.clear();
-    for ( std::size_t row = 0; row < midi_keys.size(); ++row )
-    {
-        fill_grid_row(static_cast<int>(row), *midi_keys[row]);
-        grid_sizing.add_row(static_cast<int>(row));
-    }
-}
-
 void MainFrame::reset_data()
 {
-    midi_keys.clear();
-    midi_keys.push_back(std::make_unique<MidiKey>(AttributeMap()));
-    load_grid();
+    m_document.new_map();
     Layout();
 }
 
-int MainFrame::find_entry(const MidiKey* entry) const
+void MainFrame::map_changed(const MapChange& change)
 {
-    for ( std::size_t i = 0; i < midi_keys.size(); ++i )
+    if ( change.replaced )
     {
-        if ( midi_keys[i].get() == entry )
-            return static_cast<int>(i);
+        load_grid();
     }
-    return -1;
+    else
+    {
+        for ( const int row : change.removed )
+        {
+            grid_sizing.remove_row(row);
+            // Deleting the last row moves the grid's cursor, and the
+            // select-cell notification would select a row of the old list.
+            FlagScope scope(changing_grid);
+            grid->DeleteRows(row, 1);
+        }
+        for ( const int row : change.inserted )
+            insert_mkey_in_grid(row, m_document.entry(row));
+        for ( const int row : change.rewritten )
+            rewrite_grid_row(row);
+        if ( !change.removed.empty() || !change.rewritten.empty() )
+            fit_grid();
+    }
+
+    if ( change.selection_changed )
+    {
+        // The row that takes a deleted one's place is near it already.
+        show_selection(change.cause != MapChange::Cause::Delete, true);
+    }
+    else if ( std::find(change.rewritten.begin(), change.rewritten.end(),
+                        m_document.selected_mkey()) != change.rewritten.end() )
+    {
+        set_key_panel();
+    }
 }
 
 void MainFrame::window_built()

@@ -1,28 +1,30 @@
 #pragma once
 
+#include "core/classify.h"
+#include "core/map_document.h"
+#include "core/midi_device.h"
 #include "gui/file_chooser.h"
 #include "gui/grid_sizing.h"
 #include "gui/layout/main_frame.h"
-#include "core/classify.h"
-#include "core/midi_device.h"
-#include "core/midi_key.h"
 
 #include <memory>
+#include <system_error>
 #include <utility>
 #include <vector>
 
 class Notifier;
 
-// The one controller of the program: it owns the document (the entry list
-// shown row for row in the grid), the selection, the file name and the MIDI
-// state. Its method groups live with their subsystems:
-//   app/main_frame.cpp          start-up, the grid and closing
-//   app/selection.cpp           selection and the key panel
-//   midi/midi_input.cpp         MIDI devices and polling
-//   midi/learning.cpp           learning controls from events
-//   mapfile/document_commands.cpp  New, Load, Save, Save as
-//   dialogs/dialog_commands.cpp     the action chooser and key simulation
-class MainFrame : public main_frame
+
+// The main window: it shows the map document, row for row in the grid and
+// the selected entry in the key panel, turns the user's commands and the
+// MIDI input into the document's operations, and updates only what each
+// change reports. Its method groups:
+//   main_frame.cpp         start-up, the grid, document changes, closing
+//   selection.cpp          selection, the key panel and the grid's keys
+//   midi_input.cpp         MIDI devices, polling and learning
+//   document_commands.cpp  New, Load, Save, Save as
+//   dialog_commands.cpp    the action chooser and key simulation
+class MainFrame : public main_frame, private MapDocumentListener
 {
 public:
     // The device outlives the frame. Without a chooser, files are chosen
@@ -35,6 +37,9 @@ public:
     // activation fills the grid and the device list; an activation that
     // comes before this (Windows activates inside Show()) waits for it.
     void window_built();
+
+    MapDocument& document() { return m_document; }
+    const MapDocument& document() const { return m_document; }
 
     // The grid of entries.
     void insert_mkey_in_grid(int x, const MidiKey& entry);
@@ -56,6 +61,9 @@ public:
     void select_midi_input();
     void release_midi_input();
     void poll_midi_input();
+    // Why the input could not be opened or read, in the MIDI library's
+    // words; empty while it works.
+    const wxString& midi_problem() const { return m_midi_problem; }
 
     // Learning. Events from a device never open a message box; the same
     // validation failures from the key simulation do.
@@ -93,25 +101,13 @@ protected:
     void OnRadioBoxMidiMessageType(wxCommandEvent& event) override;
     void OnTimer(wxTimerEvent& event) override;
 
-    // Index of the entry in midi_keys, or -1.
-    int find_entry(const MidiKey* entry) const;
-    bool has_selected_entry() const;
-    // Rewrites the cells of every row from the list, rows unchanged in number.
-    void refill_grid_rows();
-    void fit_grid();
-    // Changes one cell's text and keeps the grid's sizing counts right.
-    void set_grid_cell(int row, int col, const wxString& text);
-    // Tab and Shift+Tab in the grid.
-    void move_focus_from_grid(bool forward);
-    // Tells assistive technology which entry is selected.
-    void describe_selection();
+    // Tells the user that the map could not be saved.
+    virtual void report_save_problem(const std::system_error& error);
+    // Keeps the MIDI library's reason for an input that failed.
+    void report_midi_problem(const wxString& problem);
 
     MidiDevice& midi;
     std::unique_ptr<MidiDevice::Input> midi_input;
-    int selected_mkey = 0;
-    wxString filename;
-    bool over_write = false;
-    MidiKeyList midi_keys;
     bool first_activation = true;
     bool built = false;
     bool activated_before_built = false;
@@ -121,15 +117,30 @@ protected:
     std::unique_ptr<FileChooser> file_chooser;
 
 private:
+    void map_changed(const MapChange& change) override;
+
     // Fills the grid with the default entry and the device list, once.
     void first_activation_setup();
     void fill_grid_row(int row, const MidiKey& entry);
+    void fit_grid();
+    // Rewrites a row's cells from its entry and keeps the sizing counts right.
+    void rewrite_grid_row(int row);
+    // Shows the document's selection: the grid row, the cursor (unless the
+    // grid is about to move it itself) and the key panel.
+    void show_selection(bool scroll, bool move_cursor);
     // select_grid_row(), without moving the cursor when the grid is about
     // to move it itself.
     void select_row(int row, bool scroll, bool move_cursor);
     // Puts the grid's highlight back on the selected entry alone after the
     // user dragged, Shift- or Ctrl-selected.
     void keep_one_selected_row();
+    // Tab and Shift+Tab in the grid.
+    void move_focus_from_grid(bool forward);
+    // Tells assistive technology which entry is selected.
+    void describe_selection();
+
+    MapDocument m_document;
+    wxString m_midi_problem;
 
     // Set while this class changes the grid's selection or cursor, so that
     // the notifications those changes raise are not taken for the user's.

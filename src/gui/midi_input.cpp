@@ -34,6 +34,8 @@ void MainFrame::release_midi_input()
     if ( midi_input )
         midi.close(std::move(midi_input));
     midi_input.reset();
+    // A problem belongs to the input it came from.
+    m_midi_problem.clear();
 }
 
 void MainFrame::reset_midi()
@@ -89,18 +91,35 @@ void MainFrame::select_midi_input()
 
     const int selection = midi_choices->GetSelection();
     if ( selection >= 0 && selection < static_cast<int>(midi_info.size()) )
-        midi_input = midi.open_input(midi_info[selection].first);
+    {
+        std::string problem;
+        midi_input = midi.open_input(midi_info[selection].first, problem);
+        if ( !midi_input )
+            report_midi_problem(from_8bit(problem));
+    }
+}
+
+void MainFrame::report_midi_problem(const wxString& problem)
+{
+    m_midi_problem = problem;
 }
 
 void MainFrame::poll_midi_input()
 {
-    if ( !midi_input || midi.poll(*midi_input) <= 0 )
+    if ( !midi_input )
+        return;
+    const int waiting = midi.poll(*midi_input);
+    if ( waiting < 0 )
+        report_midi_problem(from_8bit(midi.error_text(waiting)));
+    if ( waiting <= 0 )
         return;
 
     MidiEvent events[EVENTS_PER_TICK];
     const int count = midi.read(*midi_input, events, EVENTS_PER_TICK);
     // A negative count is an error (an unplugged device, a buffer overflow);
     // this tick then reads nothing more.
+    if ( count < 0 )
+        report_midi_problem(from_8bit(midi.error_text(count)));
     for ( int i = 0; i < count; ++i )
         process_midi_event(events[i]);
 }

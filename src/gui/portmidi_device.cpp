@@ -4,6 +4,7 @@
 
 #include <portmidi.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -54,22 +55,43 @@ bool PortMidiDevice::describe(int id, Info& info)
         return false;
 
     // The GUI decides how to turn names that are still bytes into text.
-    info.interface_name = device_name_as_utf8(pm_info->interf);
-    info.name = device_name_as_utf8(pm_info->name);
+    info.interface_name = portmidi_text_as_utf8(pm_info->interf);
+    info.name = portmidi_text_as_utf8(pm_info->name);
     info.input = pm_info->input != 0;
     info.output = pm_info->output != 0;
     info.opened = pm_info->opened != 0;
     return true;
 }
 
-std::unique_ptr<MidiDevice::Input> PortMidiDevice::open_input(int id)
+std::unique_ptr<MidiDevice::Input> PortMidiDevice::open_input(int id, std::string& problem)
 {
     PortMidiStream* stream = nullptr;
     // Buffer size 0 and no time procedure: PortMidi's defaults.
     const PmError error = Pm_OpenInput(&stream, id, nullptr, 0, nullptr, nullptr);
     if (error != pmNoError || !stream)
+    {
+        problem = error_text(error != pmNoError ? error : pmInternalError);
+        if (stream)
+            Pm_Close(stream);
         return nullptr;
+    }
     return std::make_unique<PortMidiInput>(stream);
+}
+
+std::string PortMidiDevice::error_text(int error)
+{
+    // The system's own reason (a device held by another program, say) is
+    // kept by PortMidi until asked for; its generic text says only "Host
+    // error".
+    if (error == pmHostError)
+    {
+        char text[PM_HOST_ERROR_MSG_LEN] = {};
+        Pm_GetHostErrorText(text, sizeof text);
+        if (text[0] != '\0')
+            return portmidi_text_as_utf8(text);
+    }
+    const char* const text = Pm_GetErrorText(static_cast<PmError>(error));
+    return text ? text : "error " + std::to_string(error);
 }
 
 int PortMidiDevice::poll(Input& input)

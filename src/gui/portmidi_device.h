@@ -10,9 +10,10 @@ public:
     bool is_initialized() const override { return m_initialized; }
     int count_devices() override;
     bool describe(int id, Info& info) override;
-    std::unique_ptr<Input> open_input(int id) override;
+    std::unique_ptr<Input> open_input(int id, std::string& problem) override;
     int poll(Input& input) override;
     int read(Input& input, MidiEvent* events, int max) override;
+    std::string error_text(int error) override;
     void close(std::unique_ptr<Input> input) override;
 
 private:

@@ -1,5 +1,7 @@
 #include "gui/main_frame.h"
 
+#include "gui/flag_scope.h"
+
 #include <wx/button.h>
 #include <wx/grid.h>
 #include <wx/panel.h>
@@ -14,20 +16,6 @@ namespace
 
 const char* const NOTE_NAMES[] = {"C", "C#", "D", "D#", "E", "F",
                                   "F#", "G", "G#", "A", "A#", "B"};
-
-// Sets a flag for the life of a scope and restores it, also when nested.
-class FlagScope
-{
-public:
-    explicit FlagScope(bool& flag) : m_flag(flag), m_before(flag) { m_flag = true; }
-    ~FlagScope() { m_flag = m_before; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_before;
-};
 
 // Gives the focus to the window, or to its first (or last) descendant that
 // takes it from the keyboard.
@@ -54,11 +42,6 @@ bool focus_first_in(wxWindow& window, bool forward)
 
 } // namespace
 
-bool MainFrame::has_selected_entry() const
-{
-    return selected_mkey >= 0 && selected_mkey < static_cast<int>(midi_keys.size());
-}
-
 void MainFrame::select_grid_row(int row, bool scroll)
 {
     select_row(row, scroll, true);
@@ -66,9 +49,16 @@ void MainFrame::select_grid_row(int row, bool scroll)
 
 void MainFrame::select_row(int row, bool scroll, bool move_cursor)
 {
-    if ( row < 0 || row >= static_cast<int>(midi_keys.size()) )
+    if ( m_document.select(row) )
+        show_selection(scroll, move_cursor);
+}
+
+void MainFrame::show_selection(bool scroll, bool move_cursor)
+{
+    if ( !m_document.has_selected_entry() )
         return;
 
+    const int row = m_document.selected_mkey();
     {
         FlagScope scope(changing_grid);
         grid->SelectRow(row);
@@ -77,7 +67,6 @@ void MainFrame::select_row(int row, bool scroll, bool move_cursor)
         if ( scroll )
             grid->MakeCellVisible(row, 0);
     }
-    selected_mkey = row;
     set_key_panel();
 }
 
@@ -87,22 +76,23 @@ void MainFrame::keep_one_selected_row()
         return;
 
     FlagScope scope(changing_grid);
-    if ( selected_mkey < 0 || selected_mkey >= grid->GetNumberRows() )
+    const int selected = m_document.selected_mkey();
+    if ( selected < 0 || selected >= grid->GetNumberRows() )
     {
         grid->ClearSelection();
         return;
     }
     const wxArrayInt rows = grid->GetSelectedRows();
-    if ( rows.size() != 1 || rows[0] != selected_mkey )
-        grid->SelectRow(selected_mkey);
+    if ( rows.size() != 1 || rows[0] != selected )
+        grid->SelectRow(selected);
 }
 
 void MainFrame::set_key_panel()
 {
-    if ( !has_selected_entry() )
+    if ( !m_document.has_selected_entry() )
         return;
 
-    const MidiKey& entry = *midi_keys[selected_mkey];
+    const MidiKey& entry = m_document.entry(m_document.selected_mkey());
     midi_octave_text->SetLabel(wxString::Format("%d", entry.octave));
     note_text->SetLabel(wxString::Format("%d", entry.note));
     note_name_text->SetLabel(note_name(entry.note));
@@ -183,23 +173,7 @@ void MainFrame::OnGridRangeSelected(wxGridRangeSelectEvent& event)
 
 void MainFrame::OnButtonClickDelete(wxCommandEvent& event)
 {
-    if ( grid->GetNumberRows() > 1 && has_selected_entry() )
-    {
-        const int i = selected_mkey;
-        grid_sizing.remove_row(i);
-        {
-            // Deleting the last row moves the grid's cursor, and the
-            // select-cell notification would select and scroll to a row of
-            // a list not yet shortened.
-            FlagScope scope(changing_grid);
-            grid->DeleteRows(i, 1);
-        }
-        midi_keys.erase(midi_keys.begin() + i);
-
-        const int rows = static_cast<int>(midi_keys.size());
-        selected_mkey = i == rows ? i - 1 : i;
-        select_grid_row(selected_mkey, false);
-    }
+    m_document.delete_selected();
     event.Skip();
 }
 
@@ -264,7 +238,7 @@ void MainFrame::OnGridKeyDown(wxKeyEvent& event)
 
 void MainFrame::OnRadioBoxMidiMessageType(wxCommandEvent& event)
 {
-    if ( has_selected_entry() )
-        midi_keys[selected_mkey]->set_midi_message(radio_box_midi_message->GetSelection());
+    m_document.set_midi_message(m_document.selected_mkey(),
+                                radio_box_midi_message->GetSelection());
     event.Skip();
 }

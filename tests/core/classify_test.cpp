@@ -222,7 +222,8 @@ TEST(ScriptedMidiDevice, ReadsInOrderWithinTheLimitAndInjectsFailures)
     ScriptedMidiDevice device;
     device.add_device("Pads", true);
     ASSERT_TRUE(device.initialize());
-    std::unique_ptr<MidiDevice::Input> input = device.open_input(0);
+    std::string problem;
+    std::unique_ptr<MidiDevice::Input> input = device.open_input(0, problem);
     ASSERT_NE(input, nullptr);
     EXPECT_EQ(device.open_count(), 1);
 
@@ -241,6 +242,7 @@ TEST(ScriptedMidiDevice, ReadsInOrderWithinTheLimitAndInjectsFailures)
     device.fail_read(-9995);
     EXPECT_LT(device.poll(*input), 0);
     EXPECT_EQ(device.read(*input, events, 10), -9995);
+    EXPECT_EQ(device.error_text(-9995), "scripted error -9995");
     device.clear_failures();
     EXPECT_EQ(device.read(*input, events, 10), 1);
 
@@ -258,7 +260,12 @@ TEST(ScriptedMidiDevice, DevicesPluggedInShowAfterTheNextInitialize)
     device.initialize();
     const int later = device.add_device("Faders", true, true);
     EXPECT_EQ(device.count_devices(), 1);
-    EXPECT_EQ(device.open_input(later), nullptr);
+    std::string problem;
+    EXPECT_EQ(device.open_input(later, problem), nullptr);
+    EXPECT_EQ(problem, "Invalid device ID");
+    device.refuse_open(0, "Device busy");
+    EXPECT_EQ(device.open_input(0, problem), nullptr);
+    EXPECT_EQ(problem, "Device busy");
 
     device.terminate();
     EXPECT_FALSE(device.is_initialized());

@@ -196,4 +196,22 @@ int Pm_Read(PortMidiStream* stream, PmEvent* buffer, int32_t length)
     return count;
 }
 
+const char* Pm_GetErrorText(PmError error)
+{
+    switch ( error )
+    {
+        case pmNoError: return "";
+        case pmInvalidDeviceId: return "Invalid device ID";
+        case pmBadPtr: return "Bad pointer";
+        default: return "Illegal error number";
+    }
+}
+
+void Pm_GetHostErrorText(char* text, unsigned int length)
+{
+    // The stand-in keeps no system error.
+    if ( length > 0 )
+        text[0] = '\0';
+}
+
 } // extern "C"

@@ -224,10 +224,11 @@ TEST_F(DialogKeysTest, ChooserAcceptsWithEnterAndDoubleClickAndCancelsWithEscape
     for ( const auto& c : cases )
     {
         SCOPED_TRACE(c.name);
-        MidiKey& entry = *frame->midi_keys[0];
-        entry.object_type = c.kind;
-        entry.action = c.kind == MIDI_FADER ? "FADER_MASTER" : "BUTTON_GO1";
-        frame->load_grid();
+        set_document({{0, 0, 0}}, [&](MidiKeyList& entries) {
+            entries[0]->object_type = c.kind;
+            entries[0]->action = c.kind == MIDI_FADER ? "FADER_MASTER" : "BUTTON_GO1";
+        });
+        const MidiKey& entry = *frame->document().midi_keys()[0];
 
         RealModalDialog<DialogActions> chooser([&](DialogActions& dialog) {
             input.hover(&dialog);

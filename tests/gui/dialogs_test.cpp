@@ -136,11 +136,11 @@ TEST_F(SetActionTest, OkAppliesTheChoiceAndCancelKeepsTheAction)
     for ( const auto& c : cases )
     {
         SCOPED_TRACE(c.name);
-        set_document({{0, 1, 0}, {0, 2, 0}, {0, 3, 0}});
-        MidiKey& entry = *frame->midi_keys[1];
-        entry.object_type = c.kind;
-        entry.action = c.action;
-        frame->load_grid();
+        set_document({{0, 1, 0}, {0, 2, 0}, {0, 3, 0}}, [&](MidiKeyList& entries) {
+            entries[1]->object_type = c.kind;
+            entries[1]->action = c.action;
+        });
+        const MidiKey& entry = *frame->document().midi_keys()[1];
         frame->click_cell(1);
         const auto rows = frame->grid_rows();
 
@@ -175,7 +175,7 @@ TEST_F(SetActionTest, ActionLandsOnTheEntryItWasOpenedFor)
 {
     set_document({{0, 5, 0}, {0, 6, 0}});
     frame->click_cell(1);
-    const MidiKey* const opened_for = frame->midi_keys[1].get();
+    const MidiKey* const opened_for = frame->document().midi_keys()[1].get();
 
     wxTEST_DIALOG(frame->click(frame->button_set_action),
                   ExpectDialog<DialogActions>([this](DialogActions& dialog) {
@@ -186,7 +186,7 @@ TEST_F(SetActionTest, ActionLandsOnTheEntryItWasOpenedFor)
                       return wxID_OK;
                   }));
 
-    EXPECT_EQ(frame->midi_keys[2].get(), opened_for);
+    EXPECT_EQ(frame->document().midi_keys()[2].get(), opened_for);
     EXPECT_EQ(opened_for->action, "BUTTON_GO7");
     EXPECT_EQ(frame->grid_rows(),
               std::vector<std::string>({"Button|0/0|BUTTON_DBO| ", "Button|0/5|BUTTON_DBO| ",
@@ -199,9 +199,7 @@ TEST_F(SetActionTest, GridColumnFollowsTheNewAction)
         *std::max_element(BUTTON_ACTIONS.begin(), BUTTON_ACTIONS.end(),
                           [](const std::string& a, const std::string& b)
                           { return a.size() < b.size(); });
-    set_document({{0, 1, 0}});
-    frame->midi_keys[0]->action = longest;
-    frame->load_grid();
+    set_document({{0, 1, 0}}, [&](MidiKeyList& entries) { entries[0]->action = longest; });
     const int wide = frame->grid->GetColSize(2);
 
     wxTEST_DIALOG(frame->click(frame->button_set_action),
@@ -229,11 +227,14 @@ TEST_F(SetActionTest, GridColumnFollowsTheNewAction)
 
 TEST_F(SetActionTest, NoSelectedEntryOpensNothing)
 {
-    set_document({{0, 1, 0}});
-    frame->selected_mkey = 4;
+    // A map read from a file without entries keeps the former selection.
+    set_document({{0, 1, 0}, {0, 2, 0}, {0, 3, 0}});
+    frame->click_cell(2);
+    set_document({});
+    ASSERT_EQ(frame->document().selected_mkey(), 2);
     // Any dialog would fail the test through the fallback hook.
     frame->click(frame->button_set_action);
-    EXPECT_EQ(frame->midi_keys[0]->action, "BUTTON_DBO");
+    EXPECT_TRUE(frame->document().midi_keys().empty());
 }
 
 class SimulateTest : public MainFrameTest
@@ -308,9 +309,9 @@ TEST_F(SimulateTest, AddsOrRefusesTheTypedKey)
         EXPECT_EQ(frame->entries(), c.entries);
         EXPECT_EQ(frame->grid->GetNumberRows(), static_cast<int>(c.entries.size()));
         const int last = static_cast<int>(c.entries.size()) - 1;
-        EXPECT_EQ(frame->selected_mkey, last);
+        EXPECT_EQ(frame->document().selected_mkey(), last);
         // Every choice of the dialog, "Fader" included, makes a button.
-        EXPECT_EQ(frame->midi_keys[last]->object_type, MIDI_BUTTON);
+        EXPECT_EQ(frame->document().midi_keys()[last]->object_type, MIDI_BUTTON);
     }
 }
 
@@ -323,6 +324,6 @@ TEST_F(SimulateTest, SameKeyTwiceAddsItOnceThenSelectsIt)
     simulate("3", "20", 0, wxID_OK);
     EXPECT_EQ(frame->entries(), std::vector<std::string>({"0/0/0", "3/20/0"}));
     EXPECT_EQ(frame->grid->GetNumberRows(), 2);
-    EXPECT_EQ(frame->selected_mkey, 1);
+    EXPECT_EQ(frame->document().selected_mkey(), 1);
     EXPECT_EQ(frame->note_text->GetLabel(), "20");
 }

@@ -58,7 +58,7 @@ TEST_F(DocumentTest, SaveWritesEveryNameOfAMapThatCannotBeReplaced)
     fs::create_hard_link(folder / "locked/show.cvmidi", folder / "locked/copy.cvmidi");
     fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
     auto expected = snapshot();
-    expected["locked/show.cvmidi"] = expected["locked/copy.cvmidi"] = create_xml(frame->midi_keys);
+    expected["locked/show.cvmidi"] = expected["locked/copy.cvmidi"] = create_xml(frame->document().midi_keys());
 
     chooser->answers.push_back(path("locked/show"));
     with_boxes({box_for(asked_about("locked/show.cvmidi", wxID_YES))},
@@ -66,8 +66,8 @@ TEST_F(DocumentTest, SaveWritesEveryNameOfAMapThatCannotBeReplaced)
 
     EXPECT_EQ(snapshot(), expected);
     EXPECT_EQ(fs::hard_link_count(folder / "locked/show.cvmidi"), 2u);
-    EXPECT_EQ(frame->filename, path("locked/show.cvmidi"));
-    EXPECT_TRUE(frame->over_write);
+    EXPECT_EQ(frame->filename(), path("locked/show.cvmidi"));
+    EXPECT_TRUE(frame->over_write());
 }
 // A save cut off while it wrote over a map leaves a torn map and a backup
 // of the old text; the box about the torn map says where that backup is.

@@ -30,8 +30,8 @@ TEST_F(DocumentTest, FileDialogsAskAsStatedAndCancelChangesNothing)
     }
 
     EXPECT_EQ(frame->grid_rows(), std::vector<std::string>({"Button|0/0|BUTTON_DBO| "}));
-    EXPECT_EQ(frame->filename, "");
-    EXPECT_FALSE(frame->over_write);
+    EXPECT_EQ(frame->filename(), "");
+    EXPECT_FALSE(frame->over_write());
     EXPECT_EQ(wxGetCwd(), cwd);
     EXPECT_TRUE(snapshot().empty());
 }
@@ -43,7 +43,7 @@ TEST_F(DocumentTest, LoadReplacesSortsAndShowsThePath)
     // A save first, so that the load has an overwrite flag to clear.
     chooser->answers.push_back(path("first"));
     command(Command::SaveAs);
-    ASSERT_TRUE(frame->over_write);
+    ASSERT_TRUE(frame->over_write());
 
     load_from_menu("maps/show.xml");
 
@@ -51,10 +51,10 @@ TEST_F(DocumentTest, LoadReplacesSortsAndShowsThePath)
     EXPECT_EQ(frame->grid_rows(),
               std::vector<std::string>({"Button|0/9|BUTTON_DBO| ", "Fader|1/7|FADER_PLAYBACK_4| ",
                                         "Button|2/5|BUTTON_GO1| "}));
-    EXPECT_EQ(frame->filename, path("maps/show.xml"));
-    EXPECT_FALSE(frame->over_write);
+    EXPECT_EQ(frame->filename(), path("maps/show.xml"));
+    EXPECT_FALSE(frame->over_write());
     EXPECT_EQ(frame->status_bar->GetStatusText(), path("maps/show.xml"));
-    EXPECT_EQ(frame->selected_mkey, 0);
+    EXPECT_EQ(frame->document().selected_mkey(), 0);
     EXPECT_EQ(frame->note_text->GetLabel(), "9");
     EXPECT_TRUE(fs::equivalent(fs::current_path(), folder / "maps"));
 }
@@ -63,21 +63,21 @@ TEST_F(DocumentTest, EmptySectionsThenDeleteThenNew)
 {
     write("empty.cvmidi", "<MIDIMAP><BUTTONS/><FADERS>\n</FADERS><ENCODERS/></MIDIMAP>");
     load_from_menu("empty.cvmidi");
-    EXPECT_TRUE(frame->midi_keys.empty());
+    EXPECT_TRUE(frame->document().midi_keys().empty());
     EXPECT_EQ(frame->grid->GetNumberRows(), 0);
     EXPECT_EQ(frame->status_bar->GetStatusText(), path("empty.cvmidi"));
 
     frame->click(frame->button_delete);
-    EXPECT_TRUE(frame->midi_keys.empty());
+    EXPECT_TRUE(frame->document().midi_keys().empty());
     EXPECT_EQ(frame->grid->GetNumberRows(), 0);
 
     frame->menu(frame->menu_item_new);
     EXPECT_EQ(frame->grid_rows(), std::vector<std::string>({"Button|0/0|BUTTON_DBO| "}));
     EXPECT_EQ(frame->entries(), std::vector<std::string>({"0/0/0"}));
-    EXPECT_EQ(frame->selected_mkey, 0);
+    EXPECT_EQ(frame->document().selected_mkey(), 0);
     EXPECT_EQ(frame->action_text->GetLabel(), "BUTTON_DBO");
-    EXPECT_EQ(frame->filename, "");
-    EXPECT_FALSE(frame->over_write);
+    EXPECT_EQ(frame->filename(), "");
+    EXPECT_FALSE(frame->over_write());
     EXPECT_EQ(frame->status_bar->GetStatusText(), "");
 }
 
@@ -175,7 +175,7 @@ TEST_F(DocumentTest, SaveAsksBeforeReplacingAndWritesTheMap)
 
             auto expected = snapshot();
             if ( step.writes )
-                expected[step.writes] = create_xml(frame->midi_keys);
+                expected[step.writes] = create_xml(frame->document().midi_keys());
             if ( step.chosen == CANCEL )
                 chooser->answers.push_back(std::nullopt);
             else if ( step.chosen )
@@ -192,8 +192,8 @@ TEST_F(DocumentTest, SaveAsksBeforeReplacingAndWritesTheMap)
             EXPECT_EQ(snapshot(), expected);
         }
 
-        EXPECT_EQ(frame->filename, *c.filename ? path(c.filename) : wxString());
-        EXPECT_EQ(frame->over_write, c.over_write);
+        EXPECT_EQ(frame->filename(), *c.filename ? path(c.filename) : wxString());
+        EXPECT_EQ(frame->over_write(), c.over_write);
         // Saving never changes the status bar.
         EXPECT_EQ(frame->status_bar->GetStatusText(), c.loaded ? path(c.loaded) : wxString());
         chooser->answers.clear();
@@ -272,9 +272,9 @@ TEST_F(DocumentTest, FailedLoadIsToldAndChangesNothing)
 
         EXPECT_EQ(frame->entries(), entries);
         EXPECT_EQ(frame->grid_rows(), rows);
-        EXPECT_EQ(frame->selected_mkey, 2);
-        EXPECT_EQ(frame->filename, path("saved.cvmidi"));
-        EXPECT_TRUE(frame->over_write);
+        EXPECT_EQ(frame->document().selected_mkey(), 2);
+        EXPECT_EQ(frame->filename(), path("saved.cvmidi"));
+        EXPECT_TRUE(frame->over_write());
         EXPECT_EQ(frame->status_bar->GetStatusText(), path("good.cvmidi"));
     }
 }

@@ -189,8 +189,8 @@ protected:
         EXPECT_EQ(frame->entries(), entries);
         EXPECT_EQ(frame->status_bar->GetStatusText(), status);
         // The failed save still names the document and allows overwriting.
-        EXPECT_EQ(frame->filename, path(chosen + ".cvmidi"));
-        EXPECT_TRUE(frame->over_write);
+        EXPECT_EQ(frame->filename(), path(chosen + ".cvmidi"));
+        EXPECT_TRUE(frame->over_write());
     }
 
     fs::path folder;

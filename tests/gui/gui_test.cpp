@@ -236,7 +236,7 @@ wxPoint TestMainFrame::row_label_point(int row) const
 std::vector<std::string> TestMainFrame::entries() const
 {
     std::vector<std::string> texts;
-    for ( const auto& entry : midi_keys )
+    for ( const auto& entry : document().midi_keys() )
     {
         texts.push_back(std::to_string(entry->octave) + "/" + std::to_string(entry->note) + "/"
                         + std::to_string(entry->midi_message));
@@ -257,6 +257,15 @@ std::vector<std::string> TestMainFrame::grid_rows() const
     return rows;
 }
 
+std::string grid_text(const MidiKey& entry)
+{
+    const char* const kinds[] = {"Button", "Fader", "Encoder", "Selector"};
+    const bool known = entry.object_type >= 0 && entry.object_type < 4;
+    return std::string(known ? kinds[entry.object_type] : "N/A") + "|"
+           + std::to_string(entry.octave) + "/" + std::to_string(entry.note) + "|" + entry.action
+           + "| ";
+}
+
 void MainFrameTest::SetUp()
 {
     auto scripted = std::make_unique<ScriptedFileChooser>();
@@ -271,22 +280,13 @@ void MainFrameTest::TearDown()
     wxTheApp->ProcessIdle();
 }
 
-void MainFrameTest::set_document(const std::vector<std::array<int, 3>>& entries)
+void MainFrameTest::set_document(const std::vector<std::array<int, 3>>& entries,
+                                 const std::function<void(MidiKeyList&)>& adjust)
 {
-    frame->midi_keys.clear();
+    MidiKeyList list;
     for ( const auto& values : entries )
-    {
-        auto entry = std::make_unique<MidiKey>();
-        entry->octave = values[0];
-        entry->note = values[1];
-        entry->midi_message = values[2];
-        if ( values[2] == MESSAGE_FADER )
-        {
-            entry->object_type = MIDI_FADER;
-            entry->action = "FADER_MASTER";
-        }
-        frame->midi_keys.push_back(std::move(entry));
-    }
-    frame->order_midi_keys();
-    frame->load_grid();
+        list.push_back(new_mkey(values[0], values[1], values[2]));
+    if ( adjust )
+        adjust(list);
+    frame->document().replace(std::move(list), "");
 }

@@ -187,15 +187,11 @@ class TestMainFrame : public MainFrame
 public:
     TestMainFrame(MidiDevice& midi, std::unique_ptr<FileChooser> chooser);
 
-    using MainFrame::filename;
     using MainFrame::activated_before_built;
     using MainFrame::first_activation;
     using MainFrame::midi_info;
     using MainFrame::midi_input;
-    using MainFrame::midi_keys;
-    using MainFrame::over_write;
     using MainFrame::previo_midi_key;
-    using MainFrame::selected_mkey;
 
     using main_frame::action_text;
     using main_frame::button_delete;
@@ -234,10 +230,18 @@ public:
     wxPoint row_label_point(int row) const;
     void tick();
 
+    // The document's file, as the window names it.
+    wxString filename() const { return wxString::FromUTF8(document().filename()); }
+    bool over_write() const { return document().over_write(); }
+
     // The entries as "channel/note/kind" texts, and the grid as its texts.
     std::vector<std::string> entries() const;
     std::vector<std::string> grid_rows() const;
 };
+
+// The grid row the window shows for an entry, as grid_rows() gives it:
+// "Button|0/36|BUTTON_DBO| ".
+std::string grid_text(const MidiKey& entry);
 
 // A shown main window on a scripted MIDI device with no devices.
 class MainFrameTest : public testing::Test
@@ -246,8 +250,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Builds an entry list from "channel/note/kind" triples, as a load would.
-    void set_document(const std::vector<std::array<int, 3>>& entries);
+    // Replaces the map, as a load would, by entries made from
+    // "channel/note/kind" triples as learning makes them; `adjust` may
+    // change them first (another kind, an action).
+    void set_document(const std::vector<std::array<int, 3>>& entries,
+                      const std::function<void(MidiKeyList&)>& adjust = {});
 
     ScriptedMidiDevice midi;
     ScriptedFileChooser* chooser = nullptr;

@@ -16,14 +16,14 @@ const wxColour LIGHT_YELLOW(255, 255, 128);
 
 TEST_F(MainFrameTest, FirstActivationShowsOneDefaultEntry)
 {
-    EXPECT_TRUE(frame->midi_keys.empty());
+    EXPECT_TRUE(frame->document().midi_keys().empty());
     frame->activate();
 
     ASSERT_EQ(frame->grid_rows(), std::vector<std::string>({"Button|0/0|BUTTON_DBO| "}));
     for ( int col = 0; col < 3; ++col )
         EXPECT_EQ(frame->grid->GetCellBackgroundColour(0, col), WHITE) << col;
     EXPECT_TRUE(frame->grid->IsInSelection(0, 0));
-    EXPECT_EQ(frame->selected_mkey, 0);
+    EXPECT_EQ(frame->document().selected_mkey(), 0);
     EXPECT_EQ(frame->midi_octave_text->GetLabel(), "0");
     EXPECT_EQ(frame->note_text->GetLabel(), "0");
     EXPECT_EQ(frame->note_name_text->GetLabel(), "-1/C");
@@ -35,11 +35,11 @@ TEST_F(MainFrameTest, FirstActivationShowsOneDefaultEntry)
     EXPECT_EQ(frame->GetTitle(), "Tonvik");
 
     // Later activations, in either direction, leave the document alone.
-    frame->midi_keys[0]->action = "BUTTON_GO1";
+    frame->document().set_action(frame->document().midi_keys()[0].get(), "BUTTON_GO1");
     frame->activate(false);
     frame->activate(true);
-    EXPECT_EQ(frame->midi_keys.size(), 1u);
-    EXPECT_EQ(frame->midi_keys[0]->action, "BUTTON_GO1");
+    EXPECT_EQ(frame->document().midi_keys().size(), 1u);
+    EXPECT_EQ(frame->document().midi_keys()[0]->action, "BUTTON_GO1");
 }
 
 // Windows activates a window inside Show(), GTK later on; either way the
@@ -57,7 +57,7 @@ TEST_F(MainFrameTest, FirstActivationWaitsForTheBuiltWindow)
             event.SetEventObject(fresh);
             fresh->ProcessWindowEvent(event);
         }
-        EXPECT_TRUE(fresh->midi_keys.empty());
+        EXPECT_TRUE(fresh->document().midi_keys().empty());
         EXPECT_TRUE(fresh->midi_info.empty());
 
         // Wine may activate a window even before Show(), so whether one
@@ -72,16 +72,16 @@ TEST_F(MainFrameTest, FirstActivationWaitsForTheBuiltWindow)
         fresh->window_built();
         // An activation that came before waits no longer; without one the
         // set-up waits for the first.
-        EXPECT_EQ(fresh->midi_keys.size(), activated ? 1u : 0u);
+        EXPECT_EQ(fresh->document().midi_keys().size(), activated ? 1u : 0u);
         fresh->activate();
         ASSERT_EQ(fresh->grid_rows(), std::vector<std::string>({"Button|0/0|BUTTON_DBO| "}));
         EXPECT_EQ(fresh->midi_info, (std::vector<std::pair<int, wxString>>{{0, "Pads"}}));
 
-        fresh->midi_keys[0]->action = "BUTTON_GO1";
+        fresh->document().set_action(fresh->document().midi_keys()[0].get(), "BUTTON_GO1");
         fresh->activate(false);
         fresh->activate(true);
-        EXPECT_EQ(fresh->midi_keys.size(), 1u);
-        EXPECT_EQ(fresh->midi_keys[0]->action, "BUTTON_GO1");
+        EXPECT_EQ(fresh->document().midi_keys().size(), 1u);
+        EXPECT_EQ(fresh->document().midi_keys()[0]->action, "BUTTON_GO1");
         fresh->Destroy();
         wxTheApp->ProcessIdle();
         midi.remove_devices();
@@ -91,12 +91,12 @@ TEST_F(MainFrameTest, FirstActivationWaitsForTheBuiltWindow)
 TEST_F(MainFrameTest, KindsHaveTheirNamesAndColours)
 {
     frame->activate();
-    set_document({{0, 1, 0}, {0, 2, 4}});
-    auto odd = std::make_unique<MidiKey>();
-    odd->object_type = 7;
-    odd->note = 3;
-    frame->midi_keys.push_back(std::move(odd));
-    frame->load_grid();
+    set_document({{0, 1, 0}, {0, 2, 4}}, [](MidiKeyList& entries) {
+        auto odd = std::make_unique<MidiKey>();
+        odd->object_type = 7;
+        odd->note = 3;
+        entries.push_back(std::move(odd));
+    });
 
     EXPECT_EQ(frame->grid_rows(),
               std::vector<std::string>({"Button|0/1|BUTTON_DBO| ", "Fader|0/2|FADER_MASTER| ",
@@ -128,10 +128,11 @@ TEST(NoteName, OctaveAndPitch)
 TEST_F(MainFrameTest, SelectingShowsTheEntryInTheKeyPanel)
 {
     frame->activate();
-    set_document({{0, 1, 0}, {0, 2, MESSAGE_CHANGE}, {0, 3, 4}, {1, 60, 0}, {2, 61, 0}});
-    frame->midi_keys[4]->object_type = MIDI_ENCODER;
-    frame->midi_keys[4]->action = "ENCODER2";
-    frame->load_grid();
+    set_document({{0, 1, 0}, {0, 2, MESSAGE_CHANGE}, {0, 3, 4}, {1, 60, 0}, {2, 61, 0}},
+                 [](MidiKeyList& entries) {
+                     entries[4]->object_type = MIDI_ENCODER;
+                     entries[4]->action = "ENCODER2";
+                 });
 
     const struct
     {
@@ -152,7 +153,7 @@ TEST_F(MainFrameTest, SelectingShowsTheEntryInTheKeyPanel)
     {
         SCOPED_TRACE(c.row);
         frame->click_cell(c.row, 1);
-        EXPECT_EQ(frame->selected_mkey, c.row);
+        EXPECT_EQ(frame->document().selected_mkey(), c.row);
         EXPECT_TRUE(frame->grid->IsInSelection(c.row, 3));
         EXPECT_EQ(frame->midi_octave_text->GetLabel(), c.channel);
         EXPECT_EQ(frame->note_text->GetLabel(), c.note);
@@ -168,7 +169,7 @@ TEST_F(MainFrameTest, SelectingShowsTheEntryInTheKeyPanel)
 
     // A row past the end selects nothing.
     frame->select_grid_row(5);
-    EXPECT_EQ(frame->selected_mkey, 1);
+    EXPECT_EQ(frame->document().selected_mkey(), 1);
 }
 
 TEST_F(MainFrameTest, DeleteRemovesTheSelectedEntry)
@@ -200,7 +201,7 @@ TEST_F(MainFrameTest, DeleteRemovesTheSelectedEntry)
 
         EXPECT_EQ(frame->entries(), c.left);
         EXPECT_EQ(frame->grid->GetNumberRows(), static_cast<int>(c.left.size()));
-        EXPECT_EQ(frame->selected_mkey, c.selected_after);
+        EXPECT_EQ(frame->document().selected_mkey(), c.selected_after);
         EXPECT_TRUE(frame->grid->IsInSelection(c.selected_after, 0));
         const std::string shown = c.left[c.selected_after];
         EXPECT_EQ(frame->note_text->GetLabel(), shown.substr(2, shown.size() - 4));
@@ -211,25 +212,28 @@ TEST_F(MainFrameTest, DeleteRemovesTheSelectedEntry)
 
 TEST_F(MainFrameTest, DeleteWithoutAValidSelectionDoesNothing)
 {
+    // A map read from a file without entries keeps the former selection.
     frame->activate();
-    set_document({{0, 1, 0}, {0, 2, 0}});
-    frame->selected_mkey = 7;
+    set_document({{0, 1, 0}, {0, 2, 0}, {0, 3, 0}});
+    frame->click_cell(2);
+    set_document({});
+    ASSERT_EQ(frame->document().selected_mkey(), 2);
     frame->click(frame->button_delete);
-    EXPECT_EQ(frame->entries(), std::vector<std::string>({"0/1/0", "0/2/0"}));
-    EXPECT_EQ(frame->grid->GetNumberRows(), 2);
+    EXPECT_TRUE(frame->entries().empty());
+    EXPECT_EQ(frame->grid->GetNumberRows(), 0);
 }
 
 TEST_F(MainFrameTest, RadioBoxSetsTheMessageKindWithoutResorting)
 {
     frame->activate();
     set_document({{0, 5, 0}, {0, 5, 0}, {0, 6, 0}});
-    const MidiKey* first = frame->midi_keys[0].get();
+    const MidiKey* first = frame->document().midi_keys()[0].get();
     frame->click_cell(0);
 
     frame->choose_message_kind(MESSAGE_CHANGE);
 
     EXPECT_EQ(first->midi_message, MESSAGE_CHANGE);
-    EXPECT_EQ(frame->midi_keys[0].get(), first);
+    EXPECT_EQ(frame->document().midi_keys()[0].get(), first);
     EXPECT_EQ(frame->grid_rows()[0], "Button|0/5|BUTTON_DBO| ");
     EXPECT_EQ(frame->grid->GetNumberRows(), 3);
 }
@@ -240,8 +244,71 @@ TEST_F(MainFrameTest, ChangeModeButtonIsShownUnchanged)
     set_document({{0, 1, MESSAGE_VALUE}, {0, 2, MESSAGE_CHANGE_MODE}});
     frame->click_cell(0);
     frame->click_cell(1);
-    EXPECT_EQ(frame->midi_keys[1]->midi_message, MESSAGE_CHANGE_MODE);
+    EXPECT_EQ(frame->document().midi_keys()[1]->midi_message, MESSAGE_CHANGE_MODE);
     EXPECT_TRUE(frame->button_panel->IsShown());
+}
+
+// Every change to the document, however it comes, reaches the grid row for
+// row and the key panel: the window is told what changed and updates that.
+TEST_F(MainFrameTest, EveryDocumentChangeReachesTheWindow)
+{
+    frame->activate();
+    MapDocument& document = frame->document();
+    const auto selected_entry = [&] { return &document.entry(document.selected_mkey()); };
+    const struct
+    {
+        const char* step;
+        std::function<void()> change;
+    } steps[] = {
+        {"replace", [&] { set_document({{0, 5, 0}, {0, 7, MESSAGE_FADER}, {1, 2, 0}}); }},
+        {"insert in sorted place", [&] { document.new_midi_key_used(0, 6, MESSAGE_PRESS); }},
+        {"select an existing entry", [&] { document.new_midi_key_used(1, 2, MESSAGE_VALUE); }},
+        {"action of the selected entry",
+         [&] { document.set_action(selected_entry(), "BUTTON_GO3"); }},
+        {"action of another entry",
+         [&] { document.set_action(&document.entry(0), "BUTTON_FLASH4"); }},
+        {"message kind of the selected entry",
+         [&] { document.set_midi_message(document.selected_mkey(), MESSAGE_CHANGE); }},
+        {"message kind that leaves the list out of order",
+         [&] {
+             document.new_midi_key_used(0, 5, MESSAGE_FADER);
+             document.insert_new_mkey(0, 5, MESSAGE_PRESS);
+             document.set_midi_message(0, MESSAGE_CHANGE_MODE);
+         }},
+        {"insert that sorts the list again", [&] { document.insert_new_mkey(0, 1, MESSAGE_PRESS); }},
+        {"delete the last entry",
+         [&] {
+             document.select(document.size() - 1);
+             document.delete_selected();
+         }},
+        {"delete the first entry",
+         [&] {
+             document.select(0);
+             document.delete_selected();
+         }},
+        {"new", [&] { document.new_map(); }},
+    };
+    for ( const auto& s : steps )
+    {
+        SCOPED_TRACE(s.step);
+        s.change();
+
+        std::vector<std::string> expected;
+        for ( const auto& entry : document.midi_keys() )
+            expected.push_back(grid_text(*entry));
+        EXPECT_EQ(frame->grid_rows(), expected);
+        const int row = document.selected_mkey();
+        EXPECT_EQ(frame->highlighted_rows(), std::vector<int>({row}));
+        const MidiKey& entry = document.entry(row);
+        EXPECT_EQ(frame->midi_octave_text->GetLabel(), std::to_string(entry.octave));
+        EXPECT_EQ(frame->note_text->GetLabel(), std::to_string(entry.note));
+        EXPECT_EQ(frame->action_text->GetLabel(), entry.action);
+        EXPECT_EQ(frame->button_panel->IsShown(), entry.object_type == MIDI_BUTTON);
+        if ( entry.object_type == MIDI_BUTTON && entry.midi_message < 3 )
+        {
+            EXPECT_EQ(frame->radio_box_midi_message->GetSelection(), entry.midi_message);
+        }
+    }
 }
 
 // The grid is sized as wxGrid::AutoSize() would size it, except that no
@@ -262,13 +329,11 @@ TEST_P(GridSizingTest, MatchesAutoSize)
     }
 
     frame->activate();
-    set_document({{0, 1, 0}, {12, 127, 4}, {3, 40, 0}});
-    frame->midi_keys[2]->action = "BUTTON_EXECUTOR_LINE_01";
-    frame->midi_keys[1]->action = "";
-    frame->load_grid();
-    frame->insert_mkey_in_grid(1, *frame->midi_keys[1]);
-    frame->midi_keys.insert(frame->midi_keys.begin() + 1,
-                            std::make_unique<MidiKey>(*frame->midi_keys[1]));
+    set_document({{0, 1, 0}, {12, 127, 4}, {3, 40, 0}}, [](MidiKeyList& entries) {
+        entries[1]->action = "BUTTON_EXECUTOR_LINE_01";
+        entries[2]->action = "";
+    });
+    frame->document().insert_new_mkey(3, 40, MESSAGE_VALUE);
     frame->click_cell(0);
     frame->click(frame->button_delete);
 
@@ -288,7 +353,8 @@ TEST_P(GridSizingTest, MatchesAutoSize)
         for ( int col = 0; col < 4; ++col )
             reference->SetCellValue(row, col, frame->grid->GetCellValue(row, col));
     }
-    frame->insert_mkey_in_grid(0, *frame->midi_keys[0]);
+    // A row inserted into the grid alone, sized as the others.
+    frame->insert_mkey_in_grid(0, *frame->document().midi_keys()[0]);
     reference->InsertRows(0, 1);
     for ( int col = 0; col < 4; ++col )
         reference->SetCellValue(0, col, frame->grid->GetCellValue(0, col));

@@ -189,7 +189,7 @@ TEST_F(MidiInputTest, RefreshSkipsLoopBackPortsWhenAControllerIsListed)
         // Events arrive from the input shown as chosen.
         midi.queue(info[c.opened].first, press(++note));
         frame->tick();
-        EXPECT_EQ(frame->midi_keys[frame->selected_mkey]->note, note);
+        EXPECT_EQ(frame->document().midi_keys()[frame->document().selected_mkey()]->note, note);
 
         // The first input, loop-back or not, can still be chosen by hand.
         frame->choose_device(0);
@@ -235,11 +235,11 @@ TEST_F(MidiInputTest, BacklogIsReadTenEventsATickInOrder)
         EXPECT_EQ(midi.queued(0), t.left);
         EXPECT_EQ(frame->previo_midi_key, t.previous);
         learned = t.last_learned - 40;
-        ASSERT_EQ(frame->midi_keys.size(), learned + 1);
-        EXPECT_EQ(frame->midi_keys[frame->selected_mkey]->note, t.last_learned);
+        ASSERT_EQ(frame->document().midi_keys().size(), learned + 1);
+        EXPECT_EQ(frame->document().midi_keys()[frame->document().selected_mkey()]->note, t.last_learned);
     }
     for ( std::size_t i = 1; i <= learned; ++i )
-        EXPECT_EQ(frame->midi_keys[i]->note, static_cast<int>(40 + i));
+        EXPECT_EQ(frame->document().midi_keys()[i]->note, static_cast<int>(40 + i));
 
     midi.log.clear();
     frame->tick();
@@ -278,13 +278,15 @@ TEST_F(MidiInputTest, FailedPollOrReadEndsTheTick)
         EXPECT_EQ(midi.log, c.calls);
         EXPECT_EQ(frame->entries(), before);
         EXPECT_EQ(midi.queued(0), 2u);
+        // The library's reason reaches the window.
+        EXPECT_EQ(frame->midi_problem(), "scripted error " + std::to_string(c.error));
 
         // The input stays open and the waiting events are read once the
         // device answers again.
         midi.clear_failures();
         frame->tick();
         EXPECT_EQ(frame->entries().size(), before.size() + 1);
-        EXPECT_EQ(frame->midi_keys[frame->selected_mkey]->note, note);
+        EXPECT_EQ(frame->document().midi_keys()[frame->document().selected_mkey()]->note, note);
     }
 }
 
@@ -292,14 +294,16 @@ TEST_F(MidiInputTest, InputThatCannotBeOpenedLeavesNoneOpen)
 {
     midi.add_device("Pads", true);
     const int busy = midi.add_device("Busy", true);
-    midi.refuse_open(busy);
+    midi.refuse_open(busy, "Host error: device in use");
     frame->activate();
     ASSERT_EQ(open_device(), 0);
+    EXPECT_EQ(frame->midi_problem(), "");
 
     midi.log.clear();
     frame->choose_device(1);
     EXPECT_EQ(midi.log, std::vector<std::string>({"close 0", "open 1"}));
     EXPECT_FALSE(frame->midi_input);
+    EXPECT_EQ(frame->midi_problem(), "Host error: device in use");
     EXPECT_EQ(midi.open_count(), 0);
     EXPECT_TRUE(frame->midi_choices->IsEnabled());
 
@@ -308,6 +312,11 @@ TEST_F(MidiInputTest, InputThatCannotBeOpenedLeavesNoneOpen)
     frame->tick();
     EXPECT_TRUE(midi.log.empty());
     EXPECT_EQ(frame->entries(), std::vector<std::string>({"0/0/0"}));
+
+    // A problem belongs to the input it came from.
+    frame->choose_device(0);
+    EXPECT_TRUE(frame->midi_input);
+    EXPECT_EQ(frame->midi_problem(), "");
 }
 
 TEST_F(MidiInputTest, NamesThatAreNotUtf8AreReadAsLatin1)

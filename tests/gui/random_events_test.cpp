@@ -62,7 +62,7 @@ TEST_F(MainFrameTest, RandomEventsKeepTheGridAndListInStep)
 
     testing::internal::CaptureStdout();
     std::uniform_int_distribution<int> rare(0, 4999);
-    std::size_t entries = frame->midi_keys.size();
+    std::size_t entries = frame->document().midi_keys().size();
     int ticks = 0;
     while ( midi.queued(device) > 0 )
     {
@@ -73,16 +73,16 @@ TEST_F(MainFrameTest, RandomEventsKeepTheGridAndListInStep)
 
         frame->tick();
         ++ticks;
-        ASSERT_EQ(frame->grid->GetNumberRows(), static_cast<int>(frame->midi_keys.size()));
-        ASSERT_LT(frame->selected_mkey, static_cast<int>(frame->midi_keys.size()));
-        if ( frame->midi_keys.size() != entries )
+        ASSERT_EQ(frame->grid->GetNumberRows(), static_cast<int>(frame->document().midi_keys().size()));
+        ASSERT_LT(frame->document().selected_mkey(), static_cast<int>(frame->document().midi_keys().size()));
+        if ( frame->document().midi_keys().size() != entries )
         {
-            entries = frame->midi_keys.size();
-            ASSERT_TRUE(midi_keys_in_order(frame->midi_keys)) << "after tick " << ticks;
+            entries = frame->document().midi_keys().size();
+            ASSERT_TRUE(midi_keys_in_order(frame->document().midi_keys())) << "after tick " << ticks;
             const std::vector<std::string> rows = frame->grid_rows();
             for ( std::size_t row = 0; row < entries; ++row )
             {
-                const MidiKey& entry = *frame->midi_keys[row];
+                const MidiKey& entry = *frame->document().midi_keys()[row];
                 const std::string expected = std::to_string(entry.octave) + "/"
                                              + std::to_string(entry.note);
                 ASSERT_NE(rows[row].find("|" + expected + "|"), std::string::npos)

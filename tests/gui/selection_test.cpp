@@ -33,10 +33,10 @@ protected:
     void expect_only_selected(int row) const
     {
         EXPECT_EQ(frame->highlighted_rows(), std::vector<int>({row}));
-        EXPECT_EQ(frame->selected_mkey, row);
+        EXPECT_EQ(frame->document().selected_mkey(), row);
         EXPECT_EQ(frame->grid->GetGridCursorRow(), row);
-        ASSERT_LT(row, static_cast<int>(frame->midi_keys.size()));
-        EXPECT_EQ(frame->note_text->GetLabel(), std::to_string(frame->midi_keys[row]->note));
+        ASSERT_LT(row, static_cast<int>(frame->document().midi_keys().size()));
+        EXPECT_EQ(frame->note_text->GetLabel(), std::to_string(frame->document().midi_keys()[row]->note));
     }
 
     void click_cell(int row, int modifiers = wxMOD_NONE)
@@ -192,9 +192,8 @@ TEST_F(SelectionTest, LongActionIsCutShortWithoutWideningTheWindow)
     const wxSize content_size = frame->GetSizer()->GetMinSize();
 
     const std::string longest = "FADER_PLAYBACK_-2147483648";
-    frame->midi_keys[1]->object_type = MIDI_FADER;
-    frame->midi_keys[1]->action = longest;
-    frame->load_grid();
+    set_document({{0, 1, 0}, {0, 2, MESSAGE_FADER}},
+                 [&](MidiKeyList& entries) { entries[1]->action = longest; });
     click_cell(1);
     process_pending_events();
 

@@ -81,15 +81,14 @@ TEST_F(MainFrameTest, GridTellsScreenReadersTheSelectedEntry)
          "Row 2 of 3"},
         {"fader without action",
          [this] {
-             frame->midi_keys[1]->action.clear();
+             // As a map file can give it.
+             set_document({{0, 5, 0}, {0, 7, MESSAGE_FADER}, {0, 9, 0}},
+                          [](MidiKeyList& entries) { entries[1]->action.clear(); });
              frame->select_grid_row(1);
          },
          "Fader, 0/7", "Row 2 of 3"},
         {"empty load",
-         [this] {
-             frame->midi_keys.clear();
-             frame->load_grid();
-         },
+         [this] { set_document({}); },
          "", "No entries"},
     };
     for ( const auto& c : cases )
@@ -110,11 +109,12 @@ TEST_F(MainFrameTest, KindColoursKeepTheirTextReadableUnderADarkTheme)
     // A dark theme's light default text, which would vanish on the kinds'
     // light backgrounds.
     frame->grid->SetDefaultCellTextColour(wxColour(238, 238, 236));
-    set_document({{0, 1, 0}, {0, 2, 0}, {0, 3, 0}, {0, 4, 0}, {0, 5, 0}});
-    const int kinds[] = {MIDI_BUTTON, MIDI_FADER, MIDI_ENCODER, MIDI_SELECTOR, 7};
-    for ( int row = 0; row < 5; ++row )
-        frame->midi_keys[row]->object_type = kinds[row];
-    frame->load_grid();
+    set_document({{0, 1, 0}, {0, 2, 0}, {0, 3, 0}, {0, 4, 0}, {0, 5, 0}},
+                 [](MidiKeyList& entries) {
+                     const int kinds[] = {MIDI_BUTTON, MIDI_FADER, MIDI_ENCODER, MIDI_SELECTOR, 7};
+                     for ( int row = 0; row < 5; ++row )
+                         entries[row]->object_type = kinds[row];
+                 });
 
     for ( int row = 0; row < 5; ++row )
     {
@@ -150,8 +150,8 @@ TEST_F(MainFrameTest, KeysInTheGridActOnTheSelectedEntry)
     };
     for ( const auto& c : cases )
     {
-        set_document({{0, 1, 0}, {0, 2, 0}, {0, 3, 0}});
-        frame->midi_keys[1]->object_type = c.selected_kind;
+        set_document({{0, 1, 0}, {0, 2, 0}, {0, 3, 0}},
+                     [&](MidiKeyList& entries) { entries[1]->object_type = c.selected_kind; });
         frame->select_grid_row(1);
 
         GTestModalHook hook(__FILE__, __LINE__, __func__);
@@ -170,7 +170,7 @@ TEST_F(MainFrameTest, KeysInTheGridActOnTheSelectedEntry)
         // Enter would otherwise also move the grid's cursor, and the
         // selection with it, to the next row; after a deletion the index
         // stays, now on the following entry.
-        EXPECT_EQ(frame->selected_mkey, 1) << c.key;
+        EXPECT_EQ(frame->document().selected_mkey(), 1) << c.key;
         EXPECT_EQ(frame->grid->GetGridCursorRow(), 1) << c.key;
     }
 }

@@ -71,9 +71,9 @@ void ScriptedMidiDevice::clear_failures()
     m_read_error = 0;
 }
 
-void ScriptedMidiDevice::refuse_open(int device_id)
+void ScriptedMidiDevice::refuse_open(int device_id, const std::string& problem)
 {
-    m_refused.push_back(device_id);
+    m_refused[device_id] = problem;
 }
 
 std::vector<std::string> ScriptedMidiDevice::calls(std::initializer_list<std::string> kinds) const
@@ -118,12 +118,20 @@ bool ScriptedMidiDevice::describe(int id, Info& info)
     return true;
 }
 
-std::unique_ptr<MidiDevice::Input> ScriptedMidiDevice::open_input(int id)
+std::unique_ptr<MidiDevice::Input> ScriptedMidiDevice::open_input(int id, std::string& problem)
 {
     log.push_back("open " + std::to_string(id));
-    if (id < 0 || id >= static_cast<int>(m_enumerated.size()) || !m_enumerated[id].input
-        || std::count(m_refused.begin(), m_refused.end(), id) > 0)
+    if (id < 0 || id >= static_cast<int>(m_enumerated.size()) || !m_enumerated[id].input)
+    {
+        problem = "Invalid device ID";
         return nullptr;
+    }
+    const auto refused = m_refused.find(id);
+    if (refused != m_refused.end())
+    {
+        problem = refused->second;
+        return nullptr;
+    }
     ++m_open_count;
     m_peak_open_count = std::max(m_peak_open_count, m_open_count);
     return std::make_unique<ScriptedInput>(id);
@@ -152,6 +160,11 @@ int ScriptedMidiDevice::read(Input& input, MidiEvent* events, int max)
         waiting.pop_front();
     }
     return count;
+}
+
+std::string ScriptedMidiDevice::error_text(int error)
+{
+    return "scripted error " + std::to_string(error);
 }
 
 void ScriptedMidiDevice::close(std::unique_ptr<Input> input)

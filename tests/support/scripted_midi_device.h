@@ -47,8 +47,8 @@ public:
     void fail_poll(int error = -1);
     void fail_read(int error = -1);
     void clear_failures();
-    // open_input() returns nullptr for this device id.
-    void refuse_open(int device_id);
+    // open_input() returns nullptr for this device id, with `problem`.
+    void refuse_open(int device_id, const std::string& problem = "Device busy");
 
     // Inputs opened and not yet closed, now and at the worst moment so far.
     int open_count() const { return m_open_count; }
@@ -64,16 +64,18 @@ public:
     bool is_initialized() const override { return m_initialized; }
     int count_devices() override;
     bool describe(int id, Info& info) override;
-    std::unique_ptr<Input> open_input(int id) override;
+    std::unique_ptr<Input> open_input(int id, std::string& problem) override;
     int poll(Input& input) override;
     int read(Input& input, MidiEvent* events, int max) override;
+    // "scripted error <error>"
+    std::string error_text(int error) override;
     void close(std::unique_ptr<Input> input) override;
 
 private:
     std::vector<Info> m_plugged;
     std::vector<Info> m_enumerated;
     std::map<int, std::deque<MidiEvent>> m_queues;
-    std::vector<int> m_refused;
+    std::map<int, std::string> m_refused;
     bool m_initialized = false;
     int m_poll_error = 0;
     int m_read_error = 0;

@@ -1,0 +1,538 @@
+#include "core/learning.h"
+#include "core/map_document.h"
+#include "core/map_reader.h"
+#include "core/map_writer.h"
+#include "support/files.h"
+#include "support/recording_notifier.h"
+#include "support/scripted_midi_device.h"
+#include "support/temporary_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr int PITCH_BEND = 0xE0;
+constexpr int SONG_SELECT = 0xF3;
+
+// Entries as "channel/note/kind" texts.
+std::vector<std::string> entries(const MapDocument& document)
+{
+    std::vector<std::string> texts;
+    for ( const auto& entry : document.midi_keys() )
+    {
+        texts.push_back(std::to_string(entry->octave) + "/" + std::to_string(entry->note) + "/"
+                        + std::to_string(entry->midi_message));
+    }
+    return texts;
+}
+
+// Entries from "channel/note/kind" triples, as a map file would give them.
+MidiKeyList make_entries(const std::vector<std::array<int, 3>>& triples)
+{
+    MidiKeyList list;
+    for ( const auto& values : triples )
+        list.push_back(new_mkey(values[0], values[1], values[2]));
+    return list;
+}
+
+std::vector<MidiEvent> press(int channel, int note)
+{
+    return {note_on(channel, note, 127), note_off(channel, note, 0)};
+}
+
+std::vector<MidiEvent> move(int channel, int controller)
+{
+    return {control_change(channel, controller, 10), control_change(channel, controller, 11)};
+}
+
+std::vector<MidiEvent> operator+(std::vector<MidiEvent> a, const std::vector<MidiEvent>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Records what the document reports.
+class RecordingListener : public MapDocumentListener
+{
+public:
+    explicit RecordingListener(MapDocument& document) : m_document(document)
+    {
+        m_document.add_listener(*this);
+    }
+    ~RecordingListener() { m_document.remove_listener(*this); }
+
+    void map_changed(const MapChange& change) override { changes.push_back(change); }
+
+    std::vector<MapChange> changes;
+
+private:
+    MapDocument& m_document;
+};
+
+std::string outcome_text(const KeyUse& use)
+{
+    switch ( use.outcome )
+    {
+        case KeyUse::Outcome::Invalid: return use.problem ? use.problem : "invalid";
+        case KeyUse::Outcome::Selected: return "selected " + std::to_string(use.row);
+        case KeyUse::Outcome::Inserted: return "inserted " + std::to_string(use.row);
+    }
+    return "?";
+}
+
+} // namespace
+
+TEST(MapDocumentLearning, EventSequences)
+{
+    // Each sequence starts from its map with nothing remembered; "-" is an
+    // event that used no key.
+    const struct
+    {
+        const char* name;
+        std::vector<std::array<int, 3>> start;
+        std::vector<MidiEvent> events;
+        std::vector<std::string> entries;
+        int selected;
+        std::string last;
+    } cases[] = {
+        {"note press", {{0, 0, 0}}, press(0, 36), {"0/0/0", "0/36/0"}, 1, "inserted 1"},
+        {"velocities do not matter when the message flips", {{0, 0, 0}},
+         {note_on(0, 36, 100), note_off(0, 36, 64)}, {"0/0/0", "0/36/0"}, 1, "inserted 1"},
+        {"note value flip", {{0, 0, 0}}, {note_on(0, 36, 127), note_on(0, 36, 0)},
+         {"0/0/0", "0/36/1"}, 1, "inserted 1"},
+        {"control change flip", {{0, 0, 0}}, {control_change(1, 7, 127), control_change(1, 7, 0)},
+         {"0/0/0", "1/7/2"}, 1, "inserted 1"},
+        {"control change movement", {{0, 0, 0}}, move(0, 7), {"0/0/0", "0/7/4"}, 1,
+         "inserted 1"},
+        {"velocity-sensitive note is a fader", {{0, 0, 0}},
+         {note_on(0, 36, 100), note_on(0, 36, 0)}, {"0/0/0", "0/36/4"}, 1, "inserted 1"},
+        // On the default button's channel and note: a fader is a control of its own.
+        {"pitch bend movement", {{0, 0, 0}},
+         {midi_event(PITCH_BEND, 0, 64), midi_event(PITCH_BEND, 0, 65)}, {"0/0/0", "0/0/4"}, 1,
+         "inserted 1"},
+        {"pitch bend flip is not processable", {{0, 0, 0}},
+         {midi_event(PITCH_BEND, 0, 127), midi_event(PITCH_BEND, 0, 0)}, {"0/0/0"}, 0, "-"},
+        {"press of a known button selects it", {{0, 5, 0}, {0, 36, 0}, {0, 40, 0}},
+         press(0, 36), {"0/5/0", "0/36/0", "0/40/0"}, 1, "selected 1"},
+        {"first event only remembered", {{0, 0, 0}}, {note_on(0, 36, 127)}, {"0/0/0"}, 0, "-"},
+        {"two controls alternately", {{0, 0, 0}},
+         {note_on(0, 36, 127), note_on(0, 37, 127), note_off(0, 36, 0), note_off(0, 37, 0)},
+         {"0/0/0"}, 0, "-"},
+        {"a system message between breaks the pair", {{0, 0, 0}},
+         {note_on(0, 36, 127), midi_event(SONG_SELECT, 0, 0), note_off(0, 36, 0)}, {"0/0/0"}, 0,
+         "-"},
+        // A stray data byte above 127: the control cannot be used.
+        {"bytes out of range", {{0, 0, 0}},
+         {midi_event(0x90, 200, 127), midi_event(0x80, 200, 0)}, {"0/0/0"}, 0,
+         "Error midi note must be between 0-127 "},
+        {"fader moved again selects it", {{0, 0, 0}}, move(0, 7) + press(0, 1) + move(0, 7),
+         {"0/0/0", "0/1/0", "0/7/4"}, 2, "selected 2"},
+        {"fader after a button of its channel and note", {{1, 4, 0}}, move(1, 4),
+         {"1/4/0", "1/4/4"}, 1, "inserted 1"},
+    };
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.name);
+        MapDocument document;
+        document.replace(make_entries(c.start), "");
+        PreviousMidiKey previous{};
+        std::string last = "-";
+        for ( const MidiEvent& event : c.events )
+        {
+            const Learned learned = learn_event(document, previous, event);
+            if ( learned.classification.outcome == Classification::Outcome::KeyUse )
+                last = outcome_text(learned.use);
+        }
+        EXPECT_EQ(entries(document), c.entries);
+        EXPECT_EQ(document.selected_mkey(), c.selected);
+        EXPECT_EQ(last, c.last);
+    }
+}
+
+TEST(MapDocumentLearning, NewEntriesAreDefaultsOfTheirKind)
+{
+    MapDocument document;
+    document.new_map();
+    PreviousMidiKey previous{};
+    for ( const MidiEvent& event : press(0, 36) + move(0, 7) )
+        learn_event(document, previous, event);
+
+    ASSERT_EQ(entries(document), std::vector<std::string>({"0/0/0", "0/7/4", "0/36/0"}));
+    EXPECT_EQ(document.entry(1).object_type, MIDI_FADER);
+    EXPECT_EQ(document.entry(1).action, "FADER_MASTER");
+    EXPECT_EQ(document.entry(2).object_type, MIDI_BUTTON);
+    EXPECT_EQ(document.entry(2).action, "BUTTON_DBO");
+}
+
+TEST(MapDocumentLearning, FaderFromAFileKeepsItsEntry)
+{
+    // Read from a file, a fader has message kind press.
+    MidiKeyList list;
+    list.push_back(std::make_unique<MidiKey>(AttributeMap{
+        {"object_type", "FADER"}, {"octave", "2"}, {"note", "40"}, {"playback_number", "12"}}));
+    list.push_back(std::make_unique<MidiKey>(AttributeMap{{"octave", "2"}, {"note", "41"}}));
+    MapDocument document;
+    document.replace(std::move(list), "show.cvmidi");
+    const MidiKey* loaded = &document.entry(0);
+    PreviousMidiKey previous{};
+
+    // Moving it is not recognised as that entry: a second fader follows it.
+    for ( const MidiEvent& event : move(2, 40) )
+        learn_event(document, previous, event);
+    EXPECT_EQ(entries(document), std::vector<std::string>({"2/40/0", "2/40/4", "2/41/0"}));
+    EXPECT_EQ(&document.entry(0), loaded);
+    EXPECT_EQ(document.selected_mkey(), 1);
+
+    // A button pair on its channel and note selects the loaded entry.
+    for ( const MidiEvent& event : std::vector<MidiEvent>{midi_event(SONG_SELECT, 0, 0)} + press(2, 40) )
+        learn_event(document, previous, event);
+    EXPECT_EQ(entries(document).size(), 3u);
+    EXPECT_EQ(loaded->midi_message, MESSAGE_PRESS);
+    EXPECT_EQ(document.selected_mkey(), 0);
+}
+
+TEST(MapDocumentKeyUse, InvalidKeysChangeNothing)
+{
+    const struct
+    {
+        int channel;
+        int note;
+        int kind;
+        const char* problem;
+    } cases[] = {
+        {16, 0, 0, "Error midi channel must be between 0-15 "},
+        {-1, 0, 0, "Error midi channel must be between 0-15 "},
+        {16, 128, 6, "Error midi channel must be between 0-15 "},
+        {0, 128, 0, "Error midi note must be between 0-127 "},
+        {15, -1, 6, "Error midi note must be between 0-127 "},
+        {0, 0, 6, "Error data error "},
+        {0, 0, -1, "Error data error "},
+        // The limits themselves are valid.
+        {15, 127, MESSAGE_ENCODER, nullptr},
+        {0, 0, MESSAGE_PRESS, nullptr},
+    };
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(testing::Message() << c.channel << "/" << c.note << "/" << c.kind);
+        MapDocument document;
+        document.replace(make_entries({{0, 1, 0}, {0, 2, 0}}), "");
+        document.select(1);
+        RecordingListener listener(document);
+
+        const KeyUse use = document.new_midi_key_used(c.channel, c.note, c.kind);
+
+        if ( c.problem )
+        {
+            EXPECT_EQ(use.outcome, KeyUse::Outcome::Invalid);
+            EXPECT_STREQ(use.problem, c.problem);
+            EXPECT_STREQ(MapDocument::key_problem(c.channel, c.note, c.kind), c.problem);
+            EXPECT_EQ(entries(document), std::vector<std::string>({"0/1/0", "0/2/0"}));
+            EXPECT_EQ(document.selected_mkey(), 1);
+            EXPECT_TRUE(listener.changes.empty());
+            EXPECT_FALSE(document.modified());
+        }
+        else
+        {
+            EXPECT_EQ(use.outcome, KeyUse::Outcome::Inserted);
+            EXPECT_EQ(MapDocument::key_problem(c.channel, c.note, c.kind), nullptr);
+        }
+    }
+}
+
+TEST(MapDocumentKeyUse, NewEntryGoesToItsSortedPlace)
+{
+    const struct
+    {
+        const char* name;
+        std::array<int, 3> control;
+        int row;
+        std::vector<std::string> entries;
+    } cases[] = {
+        {"between", {1, 5, 0}, 2, {"0/10/0", "1/4/0", "1/5/0", "1/9/0"}},
+        {"first", {0, 1, 0}, 0, {"0/1/0", "0/10/0", "1/4/0", "1/9/0"}},
+        {"last", {15, 127, 0}, 3, {"0/10/0", "1/4/0", "1/9/0", "15/127/0"}},
+        {"fader after the button of its channel and note", {1, 4, 4}, 2,
+         {"0/10/0", "1/4/0", "1/4/4", "1/9/0"}},
+        // Inserted directly, an entry with an equal key goes after the others.
+        {"equal key", {1, 4, 0}, 2, {"0/10/0", "1/4/0", "1/4/0", "1/9/0"}},
+    };
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.name);
+        MapDocument document;
+        document.replace(make_entries({{0, 10, 0}, {1, 4, 0}, {1, 9, 0}}), "");
+        const MidiKey* first = &document.entry(0);
+        RecordingListener listener(document);
+
+        const int row = document.insert_new_mkey(c.control[0], c.control[1], c.control[2]);
+
+        EXPECT_EQ(row, c.row);
+        EXPECT_EQ(entries(document), c.entries);
+        EXPECT_EQ(document.selected_mkey(), c.row);
+        EXPECT_EQ(&document.entry(c.row == 0 ? 1 : 0), first);
+        EXPECT_TRUE(document.modified());
+        ASSERT_EQ(listener.changes.size(), 1u);
+        const MapChange& change = listener.changes[0];
+        EXPECT_EQ(change.cause, MapChange::Cause::KeyUse);
+        EXPECT_EQ(change.inserted, std::vector<int>({c.row}));
+        EXPECT_TRUE(change.removed.empty());
+        EXPECT_TRUE(change.rewritten.empty());
+        EXPECT_TRUE(change.selection_changed);
+        EXPECT_FALSE(change.replaced);
+    }
+}
+
+TEST(MapDocumentKeyUse, SelectingAnExistingEntryReportsOnlyTheSelection)
+{
+    MapDocument document;
+    document.replace(make_entries({{0, 1, 0}, {0, 2, 0}}), "");
+    RecordingListener listener(document);
+
+    const KeyUse use = document.new_midi_key_used(0, 2, MESSAGE_CHANGE);
+
+    EXPECT_EQ(outcome_text(use), "selected 1");
+    // A found entry keeps its own message kind.
+    EXPECT_EQ(entries(document), std::vector<std::string>({"0/1/0", "0/2/0"}));
+    EXPECT_FALSE(document.modified());
+    ASSERT_EQ(listener.changes.size(), 1u);
+    EXPECT_TRUE(listener.changes[0].selection_changed);
+    EXPECT_TRUE(listener.changes[0].inserted.empty());
+}
+
+TEST(MapDocumentDelete, RemovesTheSelectedEntry)
+{
+    const struct
+    {
+        const char* name;
+        int count;
+        int selected;
+        std::vector<std::string> left;
+        int selected_after;
+    } cases[] = {
+        {"last of three", 3, 2, {"0/1/0", "0/2/0"}, 1},
+        {"first of three", 3, 0, {"0/2/0", "0/3/0"}, 0},
+        {"middle of three", 3, 1, {"0/1/0", "0/3/0"}, 1},
+    };
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<std::array<int, 3>> start;
+        for ( int i = 1; i <= c.count; ++i )
+            start.push_back({0, i, 0});
+        MapDocument document;
+        document.replace(make_entries(start), "");
+        document.select(c.selected);
+        RecordingListener listener(document);
+
+        EXPECT_TRUE(document.delete_selected());
+
+        EXPECT_EQ(entries(document), c.left);
+        EXPECT_EQ(document.selected_mkey(), c.selected_after);
+        EXPECT_TRUE(document.modified());
+        ASSERT_EQ(listener.changes.size(), 1u);
+        EXPECT_EQ(listener.changes[0].cause, MapChange::Cause::Delete);
+        EXPECT_EQ(listener.changes[0].removed, std::vector<int>({c.selected}));
+        EXPECT_TRUE(listener.changes[0].selection_changed);
+    }
+}
+
+TEST(MapDocumentDelete, NeverEmptiesTheMap)
+{
+    // The only entry; and a map read from a file without entries, whose
+    // selection still names a row of the map before.
+    MapDocument single;
+    single.new_map();
+    MapDocument emptied;
+    emptied.replace(make_entries({{0, 1, 0}, {0, 2, 0}, {0, 3, 0}}), "");
+    emptied.select(2);
+    emptied.replace(MidiKeyList(), "empty.cvmidi");
+    EXPECT_EQ(emptied.selected_mkey(), 2);
+    EXPECT_FALSE(emptied.has_selected_entry());
+
+    for ( MapDocument* document : {&single, &emptied} )
+    {
+        const std::vector<std::string> before = entries(*document);
+        RecordingListener listener(*document);
+        EXPECT_FALSE(document->delete_selected());
+        EXPECT_EQ(entries(*document), before);
+        EXPECT_TRUE(listener.changes.empty());
+        EXPECT_FALSE(document->modified());
+    }
+}
+
+TEST(MapDocumentEdit, MessageKindChangeThenInsertKeepsEveryEntry)
+{
+    MapDocument document;
+    document.replace(make_entries({{0, 5, 0}, {0, 5, 0}, {0, 6, 0}}), "");
+    const MidiKey* first = &document.entry(0);
+    const MidiKey* second = &document.entry(1);
+    const MidiKey* third = &document.entry(2);
+    RecordingListener listener(document);
+
+    // Change on the first of the two 0/5 buttons: it now sorts after the
+    // second, but the list is not sorted again.
+    EXPECT_TRUE(document.set_midi_message(0, MESSAGE_CHANGE));
+    EXPECT_EQ(entries(document), std::vector<std::string>({"0/5/2", "0/5/0", "0/6/0"}));
+    EXPECT_FALSE(midi_keys_in_order(document.midi_keys()));
+    ASSERT_EQ(listener.changes.size(), 1u);
+    EXPECT_EQ(listener.changes[0].rewritten, std::vector<int>({0}));
+
+    // The next new entry sorts the list, and the rows that moved are told.
+    const int row = document.insert_new_mkey(0, 3, MESSAGE_PRESS);
+    EXPECT_EQ(row, 0);
+    EXPECT_EQ(entries(document), std::vector<std::string>({"0/3/0", "0/5/0", "0/5/2", "0/6/0"}));
+    EXPECT_EQ(&document.entry(1), second);
+    EXPECT_EQ(&document.entry(2), first);
+    EXPECT_EQ(&document.entry(3), third);
+    ASSERT_EQ(listener.changes.size(), 2u);
+    EXPECT_EQ(listener.changes[1].inserted, std::vector<int>({0}));
+    EXPECT_EQ(listener.changes[1].rewritten, std::vector<int>({1, 2}));
+    EXPECT_EQ(document.selected_mkey(), 0);
+}
+
+TEST(MapDocumentEdit, MessageKindTakesOnlyButtonKinds)
+{
+    const struct
+    {
+        int kind;
+        bool taken;
+    } cases[] = {
+        {MESSAGE_VALUE, true}, {MESSAGE_CHANGE, true}, {MESSAGE_CHANGE_MODE, true},
+        {MESSAGE_PRESS, false},  // what it has already
+        {MESSAGE_FADER, false}, {MESSAGE_ENCODER, false}, {-1, false},
+    };
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.kind);
+        MapDocument document;
+        document.new_map();
+        RecordingListener listener(document);
+        EXPECT_EQ(document.set_midi_message(0, c.kind), c.taken);
+        EXPECT_EQ(document.entry(0).midi_message, c.taken ? c.kind : MESSAGE_PRESS);
+        EXPECT_EQ(listener.changes.size(), c.taken ? 1u : 0u);
+        EXPECT_EQ(document.modified(), c.taken);
+    }
+    MapDocument document;
+    document.new_map();
+    EXPECT_FALSE(document.set_midi_message(1, MESSAGE_VALUE));
+}
+
+TEST(MapDocumentEdit, SetActionIsCheckedAgainstTheCatalogue)
+{
+    MapDocument document;
+    document.replace(make_entries({{0, 5, 0}, {0, 7, MESSAGE_FADER}}), "");
+    const MidiKey* button = &document.entry(0);
+    const MidiKey* fader = &document.entry(1);
+    RecordingNotifier notifier;
+    RecordingListener listener(document);
+
+    // Learning may insert rows above the entry while the chooser is open.
+    document.insert_new_mkey(0, 1, MESSAGE_PRESS);
+    listener.changes.clear();
+
+    EXPECT_TRUE(document.set_action(button, "BUTTON_GO7"));
+    EXPECT_EQ(button->action, "BUTTON_GO7");
+    ASSERT_EQ(listener.changes.size(), 1u);
+    EXPECT_EQ(listener.changes[0].cause, MapChange::Cause::SetAction);
+    EXPECT_EQ(listener.changes[0].rewritten, std::vector<int>({1}));
+
+    // The action it has already, a name of another kind, and an entry that
+    // is no longer in the map change nothing.
+    EXPECT_FALSE(document.set_action(button, "BUTTON_GO7"));
+    EXPECT_FALSE(document.set_action(fader, "BUTTON_GO7"));
+    const MidiKey stranger;
+    EXPECT_FALSE(document.set_action(&stranger, "BUTTON_GO1"));
+    EXPECT_EQ(fader->action, "FADER_MASTER");
+    EXPECT_EQ(listener.changes.size(), 1u);
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    EXPECT_EQ(notifier.messages[0].caption, "Error seting value");
+    EXPECT_EQ(notifier.messages[0].text,
+              "Error action not valid for object type'BUTTON_GO7' 1");
+}
+
+TEST(MapDocumentFile, NewLoadAndSaveSetTheFileState)
+{
+    TemporaryFolder folder;
+    const std::string map = folder.path("show.cvmidi");
+    write_plain_file(map,
+                     "<MIDIMAP><BUTTONS><BUTTON octave=\"1\" note=\"9\"/>"
+                     "<BUTTON octave=\"0\" note=\"3\" action=\"BUTTON_GO2\"/></BUTTONS></MIDIMAP>");
+
+    MapDocument document;
+    EXPECT_TRUE(document.midi_keys().empty());
+    RecordingListener listener(document);
+
+    document.new_map();
+    EXPECT_EQ(entries(document), std::vector<std::string>({"0/0/0"}));
+    EXPECT_EQ(document.filename(), "");
+    EXPECT_FALSE(document.over_write());
+    EXPECT_FALSE(document.modified());
+    ASSERT_EQ(listener.changes.size(), 1u);
+    EXPECT_TRUE(listener.changes[0].replaced);
+    EXPECT_TRUE(listener.changes[0].selection_changed);
+
+    document.insert_new_mkey(2, 2, MESSAGE_PRESS);
+    EXPECT_TRUE(document.modified());
+
+    // A load sorts and selects the first entry; the map is as read.
+    document.load(map);
+    EXPECT_EQ(entries(document), std::vector<std::string>({"0/3/0", "1/9/0"}));
+    EXPECT_EQ(document.entry(0).action, "BUTTON_GO2");
+    EXPECT_EQ(document.selected_mkey(), 0);
+    EXPECT_EQ(document.filename(), map);
+    EXPECT_FALSE(document.over_write());
+    EXPECT_FALSE(document.modified());
+
+    document.set_midi_message(0, MESSAGE_VALUE);
+    const std::string target = folder.path("copy.cvmidi");
+    listener.changes.clear();
+    document.save(target);
+    EXPECT_EQ(read_file(target), create_xml(document.midi_keys()));
+    EXPECT_EQ(document.filename(), target);
+    EXPECT_TRUE(document.over_write());
+    EXPECT_FALSE(document.modified());
+    ASSERT_EQ(listener.changes.size(), 1u);
+    EXPECT_EQ(listener.changes[0].cause, MapChange::Cause::Save);
+
+    // A failed load leaves everything as it was.
+    EXPECT_THROW(document.load(folder.path("missing.cvmidi")), MapFileError);
+    EXPECT_EQ(entries(document), std::vector<std::string>({"0/3/1", "1/9/0"}));
+    EXPECT_EQ(document.filename(), target);
+    EXPECT_TRUE(document.over_write());
+
+    // A failed save names the new file all the same, and the map stays unsaved.
+    document.set_midi_message(1, MESSAGE_CHANGE);
+    const std::string nowhere = folder.path("no such folder/show.cvmidi");
+    EXPECT_THROW(document.save(nowhere), std::system_error);
+    EXPECT_EQ(document.filename(), nowhere);
+    EXPECT_TRUE(document.over_write());
+    EXPECT_TRUE(document.modified());
+}
+
+TEST(MapDocumentFile, LoadingAnEmptyMapKeepsTheSelection)
+{
+    TemporaryFolder folder;
+    const std::string map = folder.path("empty.cvmidi");
+    write_plain_file(map, "<MIDIMAP><BUTTONS/></MIDIMAP>");
+    MapDocument document;
+    document.replace(make_entries({{0, 1, 0}, {0, 2, 0}, {0, 3, 0}}), "");
+    document.select(2);
+    RecordingListener listener(document);
+
+    document.load(map);
+
+    EXPECT_TRUE(document.midi_keys().empty());
+    EXPECT_EQ(document.selected_mkey(), 2);
+    ASSERT_EQ(listener.changes.size(), 1u);
+    EXPECT_TRUE(listener.changes[0].replaced);
+    EXPECT_FALSE(listener.changes[0].selection_changed);
+
+    // The first control learned then is the only entry, and selected.
+    EXPECT_EQ(document.insert_new_mkey(4, 60, MESSAGE_PRESS), 0);
+    EXPECT_EQ(document.selected_mkey(), 0);
+}
