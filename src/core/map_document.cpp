@@ -240,11 +240,16 @@ void MapDocument::order_midi_keys()
 
 void MapDocument::replace(MidiKeyList entries, const std::string& filename)
 {
+    take(std::move(entries), filename, false);
+}
+
+void MapDocument::take(MidiKeyList entries, const std::string& filename, bool unsaved)
+{
     ::order_midi_keys(entries);
     m_midi_keys = std::move(entries);
     m_filename = filename;
     m_over_write = false;
-    m_modified = false;
+    m_modified = unsaved;
 
     MapChange change(MapChange::Cause::Replace);
     change.replaced = true;
@@ -254,6 +259,11 @@ void MapDocument::replace(MidiKeyList entries, const std::string& filename)
         change.selection_changed = true;
     }
     notify(change);
+}
+
+void MapDocument::restore(MidiKeyList entries, const std::string& filename)
+{
+    take(std::move(entries), filename, true);
 }
 
 void MapDocument::new_map()

@@ -127,6 +127,10 @@ public:
     // (a map just read from it, not yet saved by the program). The first
     // entry is selected; with none, the selection stays as it was.
     void replace(MidiKeyList entries, const std::string& filename);
+    // Replaces the map by entries kept from an earlier session that ended
+    // without saving them: the map is unsaved, belongs to `filename` as it
+    // did then, and is not replaced there without asking.
+    void restore(MidiKeyList entries, const std::string& filename);
     // Reads the map file and replaces the map by it. Throws MapFileError,
     // with the map unchanged, when the file cannot be read.
     void load(const std::string& path);
@@ -138,6 +142,7 @@ public:
 
 private:
     void notify(const MapChange& change);
+    void take(MidiKeyList entries, const std::string& filename, bool unsaved);
     // Takes the entry into its sorted place, or sorts the whole list when
     // the list was out of order, and reports the rows.
     int insert_sorted(std::unique_ptr<MidiKey> entry, MapChange& change);

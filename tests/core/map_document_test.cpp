@@ -514,6 +514,22 @@ TEST(MapDocumentFile, NewLoadAndSaveSetTheFileState)
     EXPECT_TRUE(document.modified());
 }
 
+TEST(MapDocumentFile, RestoredMapIsUnsavedAndKeepsItsFileName)
+{
+    MapDocument document;
+    document.new_map();
+    RecordingListener listener(document);
+
+    document.restore(make_entries({{0, 9, 0}, {0, 2, 0}}), "/maps/show.cvmidi");
+
+    EXPECT_EQ(entries(document), std::vector<std::string>({"0/2/0", "0/9/0"}));
+    EXPECT_EQ(document.filename(), "/maps/show.cvmidi");
+    EXPECT_FALSE(document.over_write());
+    EXPECT_TRUE(document.modified());
+    ASSERT_EQ(listener.changes.size(), 1u);
+    EXPECT_TRUE(listener.changes[0].replaced);
+}
+
 TEST(MapDocumentFile, LoadingAnEmptyMapKeepsTheSelection)
 {
     TemporaryFolder folder;
