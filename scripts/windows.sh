@@ -17,7 +17,8 @@ case "$mode" in
 esac
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-recipes="$root/scripts/windows"
+windows="$root/scripts/windows"
+recipes="$windows/recipes"
 build="$root/build-windows"
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/tonvik"
 host=x86_64-w64-mingw32
@@ -66,19 +67,31 @@ mkdir -p "$unavailable"
 
 compiler=$($host-g++-posix -dumpfullversion)
 
-# build_once <source package>: builds the package with its build_<name>
-# function into $prefix unless the cache holds it. The key is the version,
-# the compiler and a digest of the recipe (the function, its patches and
-# $dependencies), so a changed recipe builds again. Versions are tried newest
-# first, as a mirror may lack some (the security archive's, or a Debian
-# tarball); when no version downloads whole, the newest upstream tarball is
-# built without Debian's changes.
+# recipe_digest <source package> [<cache folder it builds with>...]: the
+# digest in the cache key, of the recipe file, its patches and the folders of
+# the libraries it builds with, so that a changed recipe or a rebuilt
+# dependency builds it again and nothing else does.
+recipe_digest() {
+    digest_of=$1
+    shift
+    { cat "$recipes/$digest_of.sh"; cat "$recipes/$digest_of"-*.patch 2>/dev/null || true; echo "$*"; } \
+        | sha256sum | cut -c1-12
+}
+
+# build_once <source package> [<cache folder it builds with>...]: builds the
+# package with the build_<name> function of recipes/<package>.sh into $prefix
+# unless the cache holds it, keyed by the version, the compiler and
+# recipe_digest. Versions are tried newest first, as a mirror may lack some
+# (the security archive's, or a Debian tarball); when no version downloads
+# whole, the newest upstream tarball is built without Debian's changes.
 build_once() {
     package=$1
+    if [ ! -f "$recipes/$package.sh" ]; then
+        echo "$package: there is no $recipes/$package.sh" >&2
+        exit 1
+    fi
     recipe=build_$(echo "$package" | tr -d '.0-9')
-    digest=$( (sed -n "/^$recipe() {/,/^}/p" "$0"; \
-        cat "$recipes/$package"-*.patch 2>/dev/null || true; echo "$dependencies") \
-        | sha256sum | cut -c1-12)
+    digest=$(recipe_digest "$@")
     versions=$(private_apt apt-cache showsrc "$package" | sed -n 's/^Version: //p' | sort -Vru)
     work=""
     for version in $versions; do
@@ -124,7 +137,7 @@ build_once() {
     echo "$package $version: building into $prefix"
     started=$(date +%s)
     rm -rf "$prefix"
-    if ! (cd "$work/tree" && "$recipe") >"$work/build.log" 2>&1; then
+    if ! (cd "$work/tree" && . "$recipes/$package.sh" && "$recipe") >"$work/build.log" 2>&1; then
         tail -n 40 "$work/build.log" >&2
         echo "$package: the build failed, its log is $work/build.log" >&2
         exit 1
@@ -139,86 +152,12 @@ cross_env() {
         WINDRES=$host-windres STRIP=$host-strip
 }
 
-build_expat() {
-    # Debian's security patch tests "XML_DTD == 1", which the CMake
-    # configuration defines without a value.
-    patch -p1 < "$recipes/expat-xml-dtd.patch"
-    cmake -S expat -B build -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-        -DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF \
-        -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF -DEXPAT_BUILD_PKGCONFIG=OFF
-    cmake --build build -j "$jobs"
-    cmake --install build
-}
-
-build_portmidi() {
-    # Its own CMake wants Java; the Windows back end is a handful of C files.
-    # The patch makes the WinMM callbacks take DWORD_PTR, which holds the
-    # pointers that Windows passes there in a 64-bit process.
-    patch -p1 < "$recipes/portmidi-dword-ptr.patch"
-    cross_env
-    mkdir -p objects "$prefix/lib" "$prefix/include"
-    for file in pm_common/portmidi.c pm_common/pmutil.c porttime/porttime.c porttime/ptwinmm.c \
-        pm_win/pmwin.c pm_win/pmwinmm.c; do
-        $CC -O2 -DNDEBUG -Ipm_common -Iporttime -Ipm_win -c "$file" \
-            -o "objects/$(basename "$file" .c).o"
-    done
-    $AR rcs "$prefix/lib/libportmidi.a" objects/*.o
-    $RANLIB "$prefix/lib/libportmidi.a"
-    cp pm_common/portmidi.h porttime/porttime.h "$prefix/include/"
-}
-
-build_libpng() {
-    cmake -S . -B build -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-        -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
-        -DSKIP_INSTALL_PROGRAMS=ON
-    cmake --build build -j "$jobs"
-    cmake --install build
-}
-
-build_wxwidgets() {
-    cross_env
-    # Only what tonvik and its tests use. Some controls need others that
-    # configure does not switch on by itself: the file dialog the tree
-    # control, the header control the list control, OLE the variant, and the
-    # MSW port the registry key.
-    features="--enable-intl --enable-xlocale --enable-longlong --enable-std_string --enable-log"
-    features="$features --enable-file --enable-filesystem --enable-ffile --enable-textbuf --enable-textfile --enable-streams"
-    features="$features --enable-datetime --enable-stopwatch --enable-timer --enable-dynlib"
-    features="$features --enable-dynamicloader --enable-uiactionsim --enable-base64 --enable-cmdline"
-    features="$features --enable-button --enable-choice --enable-listbox --enable-radiobox --enable-radiobtn"
-    features="$features --enable-statbox --enable-stattext --enable-statline --enable-textctrl --enable-grid"
-    features="$features --enable-combobox --enable-checkbox --enable-spinctrl --enable-spinbtn"
-    features="$features --enable-scrollbar --enable-menus --enable-statusbar --enable-tooltips --enable-caret"
-    features="$features --enable-msgdlg --enable-filedlg --enable-dirdlg --enable-textdlg --enable-choicedlg"
-    features="$features --enable-image --enable-imaglist --enable-treectrl --enable-listctrl"
-    features="$features --enable-headerctrl --enable-variant --enable-regkey --enable-ole --enable-dataobj"
-    features="$features --enable-dnd --enable-clipboard --enable-validators --enable-accel --enable-popupwin"
-    features="$features --enable-fontenum --enable-fontmap --enable-markup"
-    features="$features --enable-config --enable-logwin --enable-logdialog --enable-mimetype"
-    features="$features --enable-exceptions --enable-threads --enable-menubar --enable-loggui"
-    features="$features --enable-uxtheme --enable-display --enable-ownerdrawn --enable-artstd --enable-xpm"
-    features="$features --enable-ico_cur --enable-statbmp --enable-bmpbutton --enable-mousewheel"
-    features="$features --enable-sysoptions --enable-wxdib --enable-autoidman --enable-stdpaths"
-    ./configure --host=$host --build=x86_64-linux-gnu --prefix="$prefix" \
-        --with-msw --disable-shared --enable-unicode --disable-all-features $features \
-        --with-libpng=sys --with-zlib=sys --without-libjpeg --without-libtiff --without-expat \
-        --without-regex --without-opengl --without-liblzma --without-libcurl --without-libnotify \
-        CPPFLAGS="-I$png_prefix/include" LDFLAGS="-L$png_prefix/lib"
-    make -j "$jobs"
-    make install
-}
-
 mkdir -p "$cache"
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
-dependencies=""
 build_once libpng1.6
 png_prefix=$prefix
-dependencies=$(basename "$png_prefix")
-build_once wxwidgets3.2
+build_once wxwidgets3.2 "$(basename "$png_prefix")"
 wx_prefix=$prefix
-dependencies=""
 build_once portmidi
 portmidi_prefix=$prefix
 build_once expat
@@ -313,6 +252,6 @@ if [ "$mode" = package ]; then
     echo "$installer installs silently"
 
     # The installed program starts, shows its window and closes again.
-    xvfb-run -a -s "-screen 0 1280x800x24" "$recipes/start-and-close.sh" "$installed/tonvik.exe"
+    xvfb-run -a -s "-screen 0 1280x800x24" "$windows/start-and-close.sh" "$installed/tonvik.exe"
     wineserver -w
 fi
