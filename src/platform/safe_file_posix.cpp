@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 #include <map>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -41,9 +42,19 @@ constexpr std::size_t MAX_BACKUP_NAME = 200;
 
 using Attributes = std::map<std::string, std::string>;
 
+// A failure within the save, made into a SaveError, with the map's path, once
+// it leaves write_file_safely.
+struct Failure
+{
+    int error;
+    std::string what;
+    SaveError::Outcome outcome = SaveError::Outcome::Unchanged;
+    std::string kept_path;
+};
+
 [[noreturn]] void fail(int error, const std::string& what)
 {
-    throw std::system_error(error, std::generic_category(), what);
+    throw Failure{error, what, SaveError::Outcome::Unchanged, std::string()};
 }
 
 std::string folder_of(const std::string& path)
@@ -584,9 +595,13 @@ int error_of(const std::exception_ptr& failure)
     {
         std::rethrow_exception(failure);
     }
-    catch ( const std::system_error& error )
+    catch ( const Failure& error )
     {
-        return error.code().value();
+        return error.error;
+    }
+    catch ( const std::bad_alloc& )
+    {
+        return ENOMEM;
     }
     catch ( ... )
     {
@@ -632,16 +647,18 @@ void rewrite_in_place(const Descriptor& folder_lock, const Target& target,
         }
         catch ( ... )
         {
+            // Before anything that could throw, so that the backup stays
+            // whatever happens next.
             removal.keep();
-            fail(error, "cannot write " + path + "; its old text is kept in " + backup);
+            throw Failure{error, "cannot write " + path + "; its old text is kept in " + backup,
+                          SaveError::Outcome::BackupKept, backup};
         }
+        // The old text is back: the map is as it was, and the backup goes.
         throw;
     }
 }
 
-} // namespace
-
-void write_file_safely(const std::string& path, const std::string& text)
+void save(const std::string& path, const std::string& text)
 {
     if ( path.empty() )
         fail(ENOENT, "no file name given");
@@ -674,6 +691,39 @@ void write_file_safely(const std::string& path, const std::string& text)
     rewrite_in_place(folder_lock, target, target_path, text);
 }
 
+SaveError save_error(const std::string& path, int error, const std::string& what,
+                     SaveError::Outcome outcome = SaveError::Outcome::Unchanged,
+                     const std::string& kept_path = std::string())
+{
+    return SaveError(error, path, std::generic_category().message(error), outcome, kept_path,
+                     what);
+}
+
+} // namespace
+
+void write_file_safely(const std::string& path, const std::string& text)
+{
+    // Every failure but a kept backup leaves the map as it was: anything
+    // thrown while the new text is written in place has the old text written
+    // back first.
+    try
+    {
+        save(path, text);
+    }
+    catch ( const Failure& failure )
+    {
+        throw save_error(path, failure.error, failure.what, failure.outcome, failure.kept_path);
+    }
+    catch ( const std::bad_alloc& )
+    {
+        throw save_error(path, ENOMEM, "not enough memory to save " + path);
+    }
+    catch ( const std::exception& error )
+    {
+        throw save_error(path, EIO, "cannot save " + path + ": " + error.what());
+    }
+}
+
 std::string find_backup(const std::string& path)
 {
     try
@@ -686,6 +736,9 @@ std::string find_backup(const std::string& path)
             if ( ::lstat(backup.c_str(), &info) == 0 && S_ISREG(info.st_mode) )
                 return backup;
         }
+    }
+    catch ( const Failure& )
+    {
     }
     catch ( const std::exception& )
     {

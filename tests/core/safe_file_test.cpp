@@ -3,6 +3,7 @@
 #include "support/files.h"
 #include "support/home.h"
 #include "support/inventory.h"
+#include "support/save_report.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -245,9 +247,13 @@ TEST(SafeFile, FailuresLeaveEverythingAsItWas)
             write_file_safely(path, text);
             ADD_FAILURE() << "no error";
         }
-        catch ( const std::system_error& e )
+        catch ( const SaveError& e )
         {
             EXPECT_EQ(e.code().value(), c.error) << e.what();
+            EXPECT_EQ(e.path(), path);
+            EXPECT_EQ(e.reason(), std::strerror(c.error));
+            EXPECT_EQ(e.outcome(), SaveError::Outcome::Unchanged);
+            EXPECT_EQ(e.kept_path(), "");
         }
 
         EXPECT_EQ(snapshot(folder.path()), before);
@@ -264,16 +270,9 @@ struct SaveConditions
     bool disk_full = false;
 };
 
-// What the save reported: 0 or the error, and the exception's text.
-struct Outcome
-{
-    int error;
-    std::string message;
-};
-
 // Saves in a child process that takes on the saver's identity, umask and file
 // size limit, so that none of them reaches this process.
-Outcome save_as(const SaveConditions& conditions, const Home& home, const std::string& path,
+SaveReport save_as(const SaveConditions& conditions, const Home& home, const std::string& path,
                 const std::string& text)
 {
     const Account account = account_of(conditions.saver);
@@ -294,16 +293,30 @@ Outcome save_as(const SaveConditions& conditions, const Home& home, const std::s
         {
             write_file_safely(path, text);
         }
-        catch ( const std::system_error& e )
+        catch ( const SaveError& e )
         {
-            message = e.what();
-            return e.code().value();
+            message = text_of(report_of(e));
+            return 1;
         }
         return 0;
     });
-    if ( result.status < 0 )
-        return {-1, "the saving process died; " + result.message};
-    return {result.status, result.message};
+    if ( result.status == 0 )
+        return SaveReport();
+    SaveReport report = report_from_text(result.message);
+    if ( result.status != 1 )
+        report.error = -1;
+    return report;
+}
+
+// That a refused save said so plainly: which map, why in the system's words,
+// and that it left the map as it was.
+void expect_refused(const SaveReport& report, const std::string& path, int error)
+{
+    EXPECT_EQ(report.error, error) << report.message;
+    EXPECT_EQ(report.path, path);
+    EXPECT_EQ(report.reason, std::strerror(error));
+    EXPECT_EQ(report.outcome, SaveError::Outcome::Unchanged);
+    EXPECT_EQ(report.kept_path, "");
 }
 
 } // namespace
@@ -452,24 +465,24 @@ TEST(SafeFile, SavesWhatAPlainWriteWouldAndKeepsOwnersLinksAndModes)
             }
             const std::map<std::string, Item> before = inventory(home.path());
 
-            const Outcome outcome = save_as(c.conditions, home, home.path(c.saved), text);
+            const SaveReport report = save_as(c.conditions, home, home.path(c.saved), text);
 
             const std::map<std::string, Item> after = inventory(home.path());
             std::map<std::string, Item> expected = before;
             switch ( c.result )
             {
                 case Result::Unchanged:
-                    EXPECT_EQ(outcome.error, c.error) << outcome.message;
+                    expect_refused(report, home.path(c.saved), c.error);
                     break;
                 case Result::Renamed:
-                    ASSERT_EQ(outcome.error, 0) << outcome.message;
+                    ASSERT_EQ(report.error, 0) << report.message;
                     ASSERT_EQ(after.count(c.reaches), 1u);
                     EXPECT_NE(after.at(c.reaches).inode, before.at(c.reaches).inode);
                     expected[c.reaches].inode = after.at(c.reaches).inode;
                     expected[c.reaches].content = text;
                     break;
                 case Result::InPlace:
-                    ASSERT_EQ(outcome.error, 0) << outcome.message;
+                    ASSERT_EQ(report.error, 0) << report.message;
                     for ( auto& [name, item] : expected )
                     {
                         if ( item.inode == before.at(c.reaches).inode )
@@ -478,7 +491,7 @@ TEST(SafeFile, SavesWhatAPlainWriteWouldAndKeepsOwnersLinksAndModes)
                     break;
                 case Result::Created:
                 {
-                    ASSERT_EQ(outcome.error, 0) << outcome.message;
+                    ASSERT_EQ(report.error, 0) << report.message;
                     ASSERT_EQ(after.count(c.reaches), 1u);
                     const Account user = account_of(c.conditions.saver);
                     expected[c.reaches] = {'f', c.created_mode, user.uid, user.gid,
@@ -584,17 +597,21 @@ TEST(SafeFile, SaveWaitsForAnotherSaveInTheFolder)
         home.file("map.cvmidi", Person::User, 0644);
         const std::map<std::string, Item> before = inventory(home.path());
 
-        Outcome outcome;
+        SaveReport report;
         {
             const LockHolder other_save(home.path(), c.held_milliseconds);
-            outcome = save_as({}, home, home.path("map.cvmidi"), text);
+            report = save_as({}, home, home.path("map.cvmidi"), text);
         }
 
-        EXPECT_EQ(outcome.error, c.error) << outcome.message;
         EXPECT_EQ(read_file(home.path("map.cvmidi")), c.error == 0 ? text : "the old map\n");
         if ( c.error != 0 )
         {
+            expect_refused(report, home.path("map.cvmidi"), c.error);
             EXPECT_EQ(inventory(home.path()), before);
+        }
+        else
+        {
+            EXPECT_EQ(report.error, 0) << report.message;
         }
     }
 }
