@@ -1,14 +1,16 @@
 // A save cut off at any of its system calls, or with any one of them failing,
-// must never cost the map. Each case saves once under strace to learn the
-// save's calls, then once per call with the saving process killed at it, and
-// once per call with it failing with EIO, each time on a fresh copy of the
-// case's files.
+// must never cost the map, and a save that fails must say truly what it left.
+// Each case saves once under strace to learn the save's calls, then once per
+// call with the saving process killed at it, once with the call failing with
+// EIO and once with it and every later call of its name failing, each time on
+// a fresh copy of the case's files.
 
 #include "platform/safe_file.h"
 #include "support/child_process.h"
 #include "support/files.h"
 #include "support/home.h"
 #include "support/inventory.h"
+#include "support/save_report.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -302,13 +304,15 @@ std::vector<Call> save_calls(const std::string& trace)
     return calls;
 }
 
-// strace's options that put `fault` into the call and no other.
+// strace's options that put `fault` into the call and no other, or into the
+// call and every later one of its name, as a disk that has gone bad would.
 std::vector<std::string> fault_at(const Call& call, const std::string& fault,
-                                  const std::string& log)
+                                  const std::string& log, bool from_then_on = false)
 {
     std::vector<std::string> options = {"-o", log, "-e", "trace=" + call.name, "-e",
-                                        "inject=" + call.name + ":" + fault +
-                                            ":when=" + std::to_string(call.occurrence)};
+                                        "inject=" + call.name + ":" + fault + ":when=" +
+                                            std::to_string(call.occurrence) +
+                                            (from_then_on ? "+" : "")};
     // With seccomp, calls of other names do not even stop the process, which
     // makes a sanitized one much quicker; strace 6.1 then delivers no signal
     // that it is told to inject, though, only errors.
@@ -332,6 +336,49 @@ constexpr bool MEMORY_CALLS_REPEAT = false;
 #else
 constexpr bool MEMORY_CALLS_REPEAT = true;
 #endif
+
+// Problems with what a failed save said of the files it left, against the
+// files themselves.
+std::vector<std::string> check_report(const Home& home, const SaveReport& report,
+                                      const Inventory& now, const Look& after,
+                                      const std::string& saved, const std::string& old_text,
+                                      const std::string& new_text)
+{
+    if ( report.error <= 0 )
+        return {"the save failed without a SaveError: " + report.message};
+    std::vector<std::string> problems;
+    if ( report.path != saved )
+        problems.push_back("the error names " + report.path + ", not " + saved);
+    if ( report.reason != std::strerror(report.error) )
+        problems.push_back("the reason is \"" + report.reason + "\", not the system's");
+    const std::string kept = report.kept_path.rfind(home.root() + "/", 0) == 0
+                                 ? report.kept_path.substr(home.root().size() + 1)
+                                 : std::string();
+    const auto holds = [&](const std::string& text)
+    { return now.count(kept) != 0 && now.at(kept).kind == 'f' && now.at(kept).content == text; };
+    switch ( report.outcome )
+    {
+        case SaveError::Outcome::Unchanged:
+            if ( after.map_text != old_text || after.renamed )
+                problems.push_back("the save said the map was unchanged, but it changed");
+            if ( after.backup || !after.leftovers.empty() || !report.kept_path.empty() )
+                problems.push_back("the save said the map was unchanged, but left files behind");
+            break;
+        case SaveError::Outcome::BackupKept:
+            if ( !holds(old_text) )
+                problems.push_back("the save said " + report.kept_path +
+                                   " keeps the old text, but it does not");
+            if ( !after.leftovers.empty() )
+                problems.push_back("the save left " + joined(after.leftovers));
+            break;
+        case SaveError::Outcome::NewTextKept:
+            if ( !holds(new_text) )
+                problems.push_back("the save said " + report.kept_path +
+                                   " keeps the new text, but it does not");
+            break;
+    }
+    return problems;
+}
 
 using Case = std::tuple<Layout, bool>;  // the layout, and whether the old text is the longer
 
@@ -393,6 +440,8 @@ protected:
         std::vector<std::string> problems = after.problems;
         if ( after.map_text != new_text )
             problems.push_back("the next save left the map without the new text");
+        if ( after.backup )
+            problems.push_back("the next save left a backup of the old text");
         // Against the files just before it: a file system may give a new file
         // the number of one removed earlier.
         if ( look(current, now, map_path(), old_text).renamed != layout.by_rename )
@@ -441,6 +490,7 @@ TEST_P(SaveCrash, NeverCostsTheMap)
 
     int bad_kills = 0;
     int bad_failures = 0;
+    int backups_kept = 0;
     int memory_calls_left_out = 0;
     std::vector<std::string> reports;
     for ( std::size_t index = 0; index < calls.size(); ++index )
@@ -480,24 +530,30 @@ TEST_P(SaveCrash, NeverCostsTheMap)
             }
         }
 
-        // The call fails with EIO.
+        // The call fails with EIO, once or from then on. A failure from then
+        // on is what makes writing the old text back fail as well.
+        for ( const bool from_then_on : {false, true} )
         {
             Home home;
             ASSERT_EQ(prepare(home), std::nullopt);
             const Inventory before = home.inventory();
-            const Finished finished =
-                run(save_under_strace(home, fault_at(call, "error=EIO", trace)), home);
+            const Finished finished = run(
+                save_under_strace(home, fault_at(call, "error=EIO", trace, from_then_on)), home);
             std::vector<std::string> problems;
             if ( read_file(trace).find("(INJECTED)") == std::string::npos )
                 problems.push_back("the call did not fail");
-            const Look after = look(before, home.inventory(), map_path(), old_text);
+            const Inventory now = home.inventory();
+            const Look after = look(before, now, map_path(), old_text);
             problems.insert(problems.end(), after.problems.begin(), after.problems.end());
             if ( finished.exited_with(1) )
             {
-                if ( after.map_text != old_text || after.renamed )
-                    problems.push_back("the refused save changed the map");
-                if ( after.backup || !after.leftovers.empty() )
-                    problems.push_back("the refused save left files behind");
+                const SaveReport report = report_from_text(finished.output);
+                const std::vector<std::string> told =
+                    check_report(home, report, now, after, home.path(std::get<0>(GetParam()).saved),
+                                 old_text, new_text);
+                problems.insert(problems.end(), told.begin(), told.end());
+                if ( report.outcome == SaveError::Outcome::BackupKept )
+                    ++backups_kept;
             }
             else if ( finished.exited_with(0) )
             {
@@ -516,7 +572,8 @@ TEST_P(SaveCrash, NeverCostsTheMap)
             if ( !problems.empty() )
             {
                 ++bad_failures;
-                reports.push_back("EIO at " + at + ": " + joined(problems));
+                reports.push_back(std::string(from_then_on ? "EIO from " : "EIO at ") + at + ": " +
+                                  joined(problems));
             }
         }
     }
@@ -524,8 +581,9 @@ TEST_P(SaveCrash, NeverCostsTheMap)
     const std::string summary =
         std::string(layout.name) + ", old text " +
         (std::get<1>(GetParam()) ? "longer" : "shorter") + ": " + std::to_string(calls.size()) +
-        " calls; killed at each, " + std::to_string(bad_kills) + " bad runs; EIO at each, " +
-        std::to_string(bad_failures) + " bad runs" +
+        " calls; killed at each, " + std::to_string(bad_kills) +
+        " bad runs; EIO at each and from each on, " + std::to_string(bad_failures) +
+        " bad runs, " + std::to_string(backups_kept) + " backups kept" +
         (memory_calls_left_out ? "; " + std::to_string(memory_calls_left_out) +
                                      " memory calls neither killed nor failed under the sanitizers"
                                : "");
@@ -533,6 +591,12 @@ TEST_P(SaveCrash, NeverCostsTheMap)
     RecordProperty("crash_table", summary);
     for ( const std::string& report : reports )
         ADD_FAILURE() << report;
+    // A save in place can fail after its backup is written; had none said
+    // so, what such a report says would go unchecked.
+    if ( !layout.by_rename )
+    {
+        EXPECT_GT(backups_kept, 0);
+    }
 }
 
 std::string case_name(const testing::TestParamInfo<Case>& info)
