@@ -59,11 +59,15 @@ private:
 //   with the same mode, owner, group and attributes, renamed over it.
 // - Otherwise (a second hard link, an owner or an attribute that cannot be
 //   kept, a folder that takes no new file) the file is rewritten in place.
-//   Its old text is first written to a flushed backup, `path~` or, when the
-//   folder takes no new file, a file under $XDG_STATE_HOME/tonvik, and the
-//   backup is removed once the new text is in. The old text is written back
-//   when writing the new text fails. A save whose backup cannot be written,
-//   or whose file cannot be read (a write-only file), is refused.
+//   Its old text is first written to a flushed backup, and the backup is
+//   removed once the new text is in. The backup is `path.tonvik-backup`, or
+//   `path.tonvik-backup-2` and so on when that name is taken by anything but
+//   a backup an interrupted save left (a folder, a link), so that no file of
+//   the user's, such as an editor's `path~`, is ever touched; when the folder
+//   takes no new file, it is a file under $XDG_STATE_HOME/tonvik. The old
+//   text is written back when writing the new text fails. A save whose
+//   backup cannot be written, or whose file cannot be read (a write-only
+//   file), is refused.
 // - A symbolic link is followed and stays a link; a new file gets the mode
 //   of a plain create.
 // - A temporary file left by an interrupted save is removed by the next save
@@ -87,5 +91,6 @@ private:
 void write_file_safely(const std::string& path, const std::string& text);
 
 // The backup of the file at `path` that an interrupted save left, holding the
-// text from before that save, or the empty text when there is none.
+// text from before that save, or the empty text when there is none. Only the
+// save's own backups are found, never a file such as an editor's `path~`.
 std::string find_backup(const std::string& path);

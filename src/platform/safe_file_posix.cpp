@@ -30,7 +30,16 @@ constexpr std::size_t MAX_NAME_IN_TEMPORARY = 200;
 // folder is locked was left by an interrupted save.
 const char* const TEMPORARY_SUFFIX = ".tonvik-save";
 
-const char* const BACKUP_SUFFIX = "~";
+// Not a bare "~": a file of that name may be an editor's backup, which a save
+// must not touch. No other program names its files so either; a regular
+// file of this name, with or without a number, was left by an interrupted
+// save. Should the name be taken by something else, such as a folder or a
+// link, the next number is tried.
+const char* const BACKUP_SUFFIX = ".tonvik-backup";
+constexpr int MAX_BACKUP_NUMBER = 100;
+
+// Room for the backup's suffix and number within a name's 255 bytes.
+constexpr std::size_t MAX_NAME_IN_BACKUP = 200;
 
 // Long enough for another save of a map to finish, short enough that a
 // program stuck while holding the lock does not hang the one waiting.
@@ -523,6 +532,16 @@ std::uint64_t fnv1a(const std::string& text)
     return hash;
 }
 
+// 16 hexadecimal digits that tell apart names cut to the same length.
+std::string hash_of(const std::string& text)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string hash;
+    for ( std::uint64_t value = fnv1a(text); hash.size() < 16; value >>= 4 )
+        hash += digits[value & 15];
+    return hash;
+}
+
 // One name per absolute path: "/" and "%" are written as "%2F" and "%25".
 std::string backup_name(const std::string& absolute_path)
 {
@@ -538,20 +557,47 @@ std::string backup_name(const std::string& absolute_path)
     }
     if ( name.size() <= MAX_BACKUP_NAME )
         return name;
-    static const char digits[] = "0123456789abcdef";
-    std::string hash;
-    for ( std::uint64_t value = fnv1a(absolute_path); hash.size() < 16; value >>= 4 )
-        hash += digits[value & 15];
-    return hash + "-" + name.substr(name.size() - MAX_BACKUP_NAME + 17);
+    return hash_of(absolute_path) + "-" + name.substr(name.size() - MAX_BACKUP_NAME + 17);
 }
 
-// Where the old text of the map at `path` (links followed) is kept while it
-// is overwritten in place.
-std::string backup_path(const std::string& path, bool folder_writable)
+// The backup of a map in a folder that takes no new file. The state folder
+// is the program's own, so a file of that name is a backup an interrupted
+// save left.
+std::string backup_in_state_folder(const std::string& path)
 {
-    if ( folder_writable )
-        return path + BACKUP_SUFFIX;
     return state_folder() + "/" + backup_name(absolute(path));
+}
+
+struct BackupName
+{
+    std::string path;
+    bool left;  // whether an interrupted save left a backup of that name
+};
+
+// A name for the backup beside the map at `path` (links followed): the first
+// of "path.tonvik-backup", "path.tonvik-backup-2", ... that is free or holds a
+// backup that an interrupted save left. Anything else of such a name is
+// passed over, untouched.
+BackupName backup_beside(const std::string& path)
+{
+    std::string stem = name_of(path);
+    if ( stem.size() > MAX_NAME_IN_BACKUP )
+        stem = stem.substr(0, MAX_NAME_IN_BACKUP - 17) + "-" + hash_of(stem);
+    stem = folder_of(path) + "/" + stem + BACKUP_SUFFIX;
+    for ( int number = 1; number <= MAX_BACKUP_NUMBER; ++number )
+    {
+        const std::string backup = number == 1 ? stem : stem + "-" + std::to_string(number);
+        struct stat info;
+        if ( ::lstat(backup.c_str(), &info) != 0 )
+        {
+            if ( errno != ENOENT )
+                fail(errno, "cannot look at " + backup);
+            return {backup, false};
+        }
+        if ( S_ISREG(info.st_mode) )
+            return {backup, true};
+    }
+    fail(EEXIST, "no free name for a backup of " + path);
 }
 
 // Writes the old text to a new file and flushes it, with its name. Nothing is
@@ -561,8 +607,8 @@ Removal write_backup(const std::string& backup, const Descriptor& folder_lock,
 {
     if ( !beside_the_map )
         make_folders(folder_of(backup));
-    // Another file of that name is not reused: it may have other links or
-    // other readers.
+    // A backup that an interrupted save left is not reused: it may have other
+    // links or other readers.
     remove_if_there(backup);
     Descriptor file = create_exclusively(backup, 0600);
     if ( file.fd() < 0 )
@@ -631,7 +677,8 @@ void rewrite_in_place(const Descriptor& folder_lock, const Target& target,
         fail(EAGAIN, path + " was replaced while it was being saved");
 
     const std::string old_text = read_all(file.fd(), path);
-    const std::string backup = backup_path(path, target.folder_writable);
+    const std::string backup = target.folder_writable ? backup_beside(path).path
+                                                      : backup_in_state_folder(path);
     Removal removal = write_backup(backup, folder_lock, target.folder_writable, old_text);
 
     try
@@ -728,14 +775,16 @@ std::string find_backup(const std::string& path)
 {
     try
     {
+        // Where the next save would put its backup, which is where the last
+        // one left it.
         const std::string target = resolve_links(path);
-        for ( const bool beside : {true, false} )
-        {
-            const std::string backup = backup_path(target, beside);
-            struct stat info;
-            if ( ::lstat(backup.c_str(), &info) == 0 && S_ISREG(info.st_mode) )
-                return backup;
-        }
+        const BackupName beside = backup_beside(target);
+        if ( beside.left )
+            return beside.path;
+        const std::string in_state_folder = backup_in_state_folder(target);
+        struct stat info;
+        if ( ::lstat(in_state_folder.c_str(), &info) == 0 && S_ISREG(info.st_mode) )
+            return in_state_folder;
     }
     catch ( const Failure& )
     {

@@ -392,14 +392,26 @@ TEST(SafeFile, SavesWhatAPlainWriteWouldAndKeepsOwnersLinksAndModes)
              home.close_state();
          },
          "map.cvmidi", "map.cvmidi", {}, Result::Unchanged, EACCES},
-        {"a map with a second hard link whose backup's name is a folder's",
+        // The backup goes elsewhere; the editor's file keeps its name, inode
+        // and text.
+        {"a map with a second hard link beside an editor's backup",
          [](const Home& home)
          {
              home.file("map.cvmidi", Person::User, 0644);
              home.hard_link("map.cvmidi", "backup.cvmidi");
-             home.folder("map.cvmidi~", Person::User, 0755);
+             home.file("map.cvmidi~", Person::User, 0644, "an editor's backup\n");
          },
-         "map.cvmidi", "map.cvmidi", {}, Result::Unchanged, EISDIR},
+         "map.cvmidi", "map.cvmidi", {}, Result::InPlace},
+        {"a map with a second hard link whose backup's names are a folder's and a link's",
+         [](const Home& home)
+         {
+             home.file("map.cvmidi", Person::User, 0644);
+             home.hard_link("map.cvmidi", "backup.cvmidi");
+             home.folder("map.cvmidi.tonvik-backup", Person::User, 0755);
+             home.file("notes.txt", Person::User, 0644, "the user's notes\n");
+             home.symbolic_link("notes.txt", "map.cvmidi.tonvik-backup-2");
+         },
+         "map.cvmidi", "map.cvmidi", {}, Result::InPlace},
         {"a chain of symbolic links",
          [](const Home& home)
          {
@@ -423,6 +435,14 @@ TEST(SafeFile, SavesWhatAPlainWriteWouldAndKeepsOwnersLinksAndModes)
          {
              home.file("map.cvmidi", Person::User, 0644);
              home.close();
+         },
+         "map.cvmidi", "map.cvmidi", {Person::User, 022, true}, Result::Unchanged, EFBIG},
+        {"a full disk on the in-place path beside an editor's backup",
+         [](const Home& home)
+         {
+             home.file("map.cvmidi", Person::User, 0644);
+             home.hard_link("map.cvmidi", "backup.cvmidi");
+             home.file("map.cvmidi~", Person::User, 0644, "an editor's backup\n");
          },
          "map.cvmidi", "map.cvmidi", {Person::User, 022, true}, Result::Unchanged, EFBIG},
         {"a full disk on root's in-place path",
@@ -509,6 +529,93 @@ TEST(SafeFile, SavesWhatAPlainWriteWouldAndKeepsOwnersLinksAndModes)
 
     if ( !left_out.empty() )
         GTEST_SKIP() << left_out.size() << " cases need root to give files to other users";
+}
+
+// The box about a map that cannot be read names the backup that an
+// interrupted save left, and no file of the user's.
+TEST(SafeFile, FindsOnlyTheBackupThatAnInterruptedSaveLeft)
+{
+    const auto map = [](const Home& home) { home.file("map.cvmidi"); };
+    // The state folder's backup is named after the map's whole path.
+    const auto in_state_folder = [](const Home& home)
+    {
+        std::string name;
+        for ( const char c : home.path("map.cvmidi") )
+            name += c == '/' ? std::string("%2F") : std::string(1, c);
+        return home.state() + "/tonvik/" + name;
+    };
+    const auto none = [](const Home&) { return std::string(); };
+    const auto in_home = [](const char* name)
+    { return [name](const Home& home) { return home.path(name); }; };
+    const struct
+    {
+        const char* name;
+        std::function<void(const Home&)> prepare;  // makes "map.cvmidi" and its backups
+        std::function<std::string(const Home&)> found;
+    } cases[] = {
+        {"no backup", map, none},
+        {"an editor's backup", [&](const Home& home)
+         {
+             map(home);
+             home.file("map.cvmidi~", Person::User, 0644, "an editor's backup\n");
+         },
+         none},
+        {"a backup beside the map", [&](const Home& home)
+         {
+             map(home);
+             home.file("map.cvmidi.tonvik-backup");
+         },
+         in_home("map.cvmidi.tonvik-backup")},
+        {"a backup under the next number, the first name being a folder's",
+         [&](const Home& home)
+         {
+             map(home);
+             home.folder("map.cvmidi.tonvik-backup");
+             home.file("map.cvmidi.tonvik-backup-2");
+         },
+         in_home("map.cvmidi.tonvik-backup-2")},
+        {"a link of a backup's name to a file of the user's", [&](const Home& home)
+         {
+             map(home);
+             home.file("notes.txt", Person::User, 0644, "the user's notes\n");
+             home.symbolic_link("notes.txt", "map.cvmidi.tonvik-backup");
+         },
+         none},
+        {"a backup beside the map that a link leads to", [](const Home& home)
+         {
+             home.folder("maps");
+             home.file("maps/real.cvmidi");
+             home.file("maps/real.cvmidi.tonvik-backup");
+             home.symbolic_link("maps/real.cvmidi", "map.cvmidi");
+         },
+         in_home("maps/real.cvmidi.tonvik-backup")},
+        {"a backup of a map in a folder that takes no new file", [&](const Home& home)
+         {
+             map(home);
+             home.close();
+             fs::create_directory(home.state() + "/tonvik");
+             write_plain_file(in_state_folder(home), "the old map\n");
+         },
+         in_state_folder},
+    };
+
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.name);
+        const Home home;
+        c.prepare(home);
+        const ChildResult found = run_in_child(std::nullopt, [&](std::string& message) {
+            ::setenv("XDG_STATE_HOME", home.state().c_str(), 1);
+            message = find_backup(home.path("map.cvmidi"));
+            return 0;
+        });
+        ASSERT_EQ(found.status, 0) << found.message;
+        EXPECT_EQ(found.message, c.found(home));
+        if ( !found.message.empty() )
+        {
+            EXPECT_EQ(read_file(found.message), "the old map\n");
+        }
+    }
 }
 
 namespace

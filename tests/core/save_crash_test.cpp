@@ -244,7 +244,7 @@ Look look(const Inventory& before, const Inventory& after, const std::string& ma
             result.problems.push_back(name + " does not hold what " + map + " holds");
     }
 
-    const std::string beside = map + "~";
+    const std::string beside = map + ".tonvik-backup";
     for ( const auto& [name, item] : after )
     {
         if ( before.count(name) != 0 || (item.kind == 'd' && name.rfind("state/", 0) == 0) )
