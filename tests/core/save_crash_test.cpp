@@ -123,11 +123,13 @@ const Layout LAYOUTS[] = {
          home.file("map.cvmidi", Person::User, 0644, old_text);
          return std::nullopt;
      }},
+    // With an editor's backup beside it, which every run must leave as it is.
     {"hard_link", "map.cvmidi", "map.cvmidi", false,
      [](Home& home, const std::string& old_text) -> std::optional<std::string>
      {
          home.file("map.cvmidi", Person::User, 0644, old_text);
          home.hard_link("map.cvmidi", "copy.cvmidi");
+         home.file("map.cvmidi~", Person::User, 0644, "an editor's backup\n");
          return std::nullopt;
      }},
     {"user_attribute", "map.cvmidi", "map.cvmidi", true,
@@ -342,7 +344,7 @@ constexpr bool MEMORY_CALLS_REPEAT = true;
 std::vector<std::string> check_report(const Home& home, const SaveReport& report,
                                       const Inventory& now, const Look& after,
                                       const std::string& saved, const std::string& old_text,
-                                      const std::string& new_text)
+                                      const std::string& new_text, const std::string& found)
 {
     if ( report.error <= 0 )
         return {"the save failed without a SaveError: " + report.message};
@@ -368,6 +370,8 @@ std::vector<std::string> check_report(const Home& home, const SaveReport& report
             if ( !holds(old_text) )
                 problems.push_back("the save said " + report.kept_path +
                                    " keeps the old text, but it does not");
+            if ( found != report.kept_path )
+                problems.push_back("find_backup names \"" + found + "\", not the kept backup");
             if ( !after.leftovers.empty() )
                 problems.push_back("the save left " + joined(after.leftovers));
             break;
@@ -452,6 +456,17 @@ protected:
         return problems;
     }
 
+    // What the box about a map that cannot be read would name.
+    std::string found_backup(const Home& home) const
+    {
+        const ChildResult result = run_in_child(std::nullopt, [&](std::string& message) {
+            ::setenv("XDG_STATE_HOME", home.state().c_str(), 1);
+            message = find_backup(home.path(std::get<0>(GetParam()).saved));
+            return 0;
+        });
+        return result.status == 0 ? result.message : "(find_backup failed: " + result.message + ")";
+    }
+
     std::string map_path() const
     {
         return std::string("home/") + std::get<0>(GetParam()).reaches;
@@ -517,10 +532,22 @@ TEST_P(SaveCrash, NeverCostsTheMap)
             std::vector<std::string> problems;
             if ( !finished.killed_by(SIGKILL) )
                 problems.push_back("the save was not killed");
-            const Look after = look(before, home.inventory(), map_path(), old_text);
+            const Inventory now = home.inventory();
+            const Look after = look(before, now, map_path(), old_text);
             problems.insert(problems.end(), after.problems.begin(), after.problems.end());
             if ( after.map_text != old_text && after.map_text != new_text && !after.backup )
                 problems.push_back("the map holds neither text and no backup holds the old one");
+            if ( after.backup )
+            {
+                // As the box about a torn map would tell the user.
+                const std::string found = found_backup(home);
+                const std::string name = found.rfind(home.root() + "/", 0) == 0
+                                             ? found.substr(home.root().size() + 1)
+                                             : std::string();
+                if ( now.count(name) == 0 || now.at(name).content != old_text )
+                    problems.push_back("find_backup names \"" + found +
+                                       "\", not the backup of the old text");
+            }
             const std::vector<std::string> next = save_again(home, before);
             problems.insert(problems.end(), next.begin(), next.end());
             if ( !problems.empty() )
@@ -548,9 +575,12 @@ TEST_P(SaveCrash, NeverCostsTheMap)
             if ( finished.exited_with(1) )
             {
                 const SaveReport report = report_from_text(finished.output);
+                const std::string found = report.outcome == SaveError::Outcome::BackupKept
+                                              ? found_backup(home)
+                                              : std::string();
                 const std::vector<std::string> told =
                     check_report(home, report, now, after, home.path(std::get<0>(GetParam()).saved),
-                                 old_text, new_text);
+                                 old_text, new_text, found);
                 problems.insert(problems.end(), told.begin(), told.end());
                 if ( report.outcome == SaveError::Outcome::BackupKept )
                     ++backups_kept;
