@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 #include <map>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -29,7 +30,16 @@ constexpr std::size_t MAX_NAME_IN_TEMPORARY = 200;
 // folder is locked was left by an interrupted save.
 const char* const TEMPORARY_SUFFIX = ".tonvik-save";
 
-const char* const BACKUP_SUFFIX = "~";
+// Not a bare "~": a file of that name may be an editor's backup, which a save
+// must not touch. No other program names its files so either; a regular
+// file of this name, with or without a number, was left by an interrupted
+// save. Should the name be taken by something else, such as a folder or a
+// link, the next number is tried.
+const char* const BACKUP_SUFFIX = ".tonvik-backup";
+constexpr int MAX_BACKUP_NUMBER = 100;
+
+// Room for the backup's suffix and number within a name's 255 bytes.
+constexpr std::size_t MAX_NAME_IN_BACKUP = 200;
 
 // Long enough for another save of a map to finish, short enough that a
 // program stuck while holding the lock does not hang the one waiting.
@@ -41,9 +51,19 @@ constexpr std::size_t MAX_BACKUP_NAME = 200;
 
 using Attributes = std::map<std::string, std::string>;
 
+// A failure within the save, made into a SaveError, with the map's path, once
+// it leaves write_file_safely.
+struct Failure
+{
+    int error;
+    std::string what;
+    SaveError::Outcome outcome = SaveError::Outcome::Unchanged;
+    std::string kept_path;
+};
+
 [[noreturn]] void fail(int error, const std::string& what)
 {
-    throw std::system_error(error, std::generic_category(), what);
+    throw Failure{error, what, SaveError::Outcome::Unchanged, std::string()};
 }
 
 std::string folder_of(const std::string& path)
@@ -512,6 +532,16 @@ std::uint64_t fnv1a(const std::string& text)
     return hash;
 }
 
+// 16 hexadecimal digits that tell apart names cut to the same length.
+std::string hash_of(const std::string& text)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string hash;
+    for ( std::uint64_t value = fnv1a(text); hash.size() < 16; value >>= 4 )
+        hash += digits[value & 15];
+    return hash;
+}
+
 // One name per absolute path: "/" and "%" are written as "%2F" and "%25".
 std::string backup_name(const std::string& absolute_path)
 {
@@ -527,20 +557,47 @@ std::string backup_name(const std::string& absolute_path)
     }
     if ( name.size() <= MAX_BACKUP_NAME )
         return name;
-    static const char digits[] = "0123456789abcdef";
-    std::string hash;
-    for ( std::uint64_t value = fnv1a(absolute_path); hash.size() < 16; value >>= 4 )
-        hash += digits[value & 15];
-    return hash + "-" + name.substr(name.size() - MAX_BACKUP_NAME + 17);
+    return hash_of(absolute_path) + "-" + name.substr(name.size() - MAX_BACKUP_NAME + 17);
 }
 
-// Where the old text of the map at `path` (links followed) is kept while it
-// is overwritten in place.
-std::string backup_path(const std::string& path, bool folder_writable)
+// The backup of a map in a folder that takes no new file. The state folder
+// is the program's own, so a file of that name is a backup an interrupted
+// save left.
+std::string backup_in_state_folder(const std::string& path)
 {
-    if ( folder_writable )
-        return path + BACKUP_SUFFIX;
     return state_folder() + "/" + backup_name(absolute(path));
+}
+
+struct BackupName
+{
+    std::string path;
+    bool left;  // whether an interrupted save left a backup of that name
+};
+
+// A name for the backup beside the map at `path` (links followed): the first
+// of "path.tonvik-backup", "path.tonvik-backup-2", ... that is free or holds a
+// backup that an interrupted save left. Anything else of such a name is
+// passed over, untouched.
+BackupName backup_beside(const std::string& path)
+{
+    std::string stem = name_of(path);
+    if ( stem.size() > MAX_NAME_IN_BACKUP )
+        stem = stem.substr(0, MAX_NAME_IN_BACKUP - 17) + "-" + hash_of(stem);
+    stem = folder_of(path) + "/" + stem + BACKUP_SUFFIX;
+    for ( int number = 1; number <= MAX_BACKUP_NUMBER; ++number )
+    {
+        const std::string backup = number == 1 ? stem : stem + "-" + std::to_string(number);
+        struct stat info;
+        if ( ::lstat(backup.c_str(), &info) != 0 )
+        {
+            if ( errno != ENOENT )
+                fail(errno, "cannot look at " + backup);
+            return {backup, false};
+        }
+        if ( S_ISREG(info.st_mode) )
+            return {backup, true};
+    }
+    fail(EEXIST, "no free name for a backup of " + path);
 }
 
 // Writes the old text to a new file and flushes it, with its name. Nothing is
@@ -550,8 +607,8 @@ Removal write_backup(const std::string& backup, const Descriptor& folder_lock,
 {
     if ( !beside_the_map )
         make_folders(folder_of(backup));
-    // Another file of that name is not reused: it may have other links or
-    // other readers.
+    // A backup that an interrupted save left is not reused: it may have other
+    // links or other readers.
     remove_if_there(backup);
     Descriptor file = create_exclusively(backup, 0600);
     if ( file.fd() < 0 )
@@ -584,9 +641,13 @@ int error_of(const std::exception_ptr& failure)
     {
         std::rethrow_exception(failure);
     }
-    catch ( const std::system_error& error )
+    catch ( const Failure& error )
     {
-        return error.code().value();
+        return error.error;
+    }
+    catch ( const std::bad_alloc& )
+    {
+        return ENOMEM;
     }
     catch ( ... )
     {
@@ -616,7 +677,8 @@ void rewrite_in_place(const Descriptor& folder_lock, const Target& target,
         fail(EAGAIN, path + " was replaced while it was being saved");
 
     const std::string old_text = read_all(file.fd(), path);
-    const std::string backup = backup_path(path, target.folder_writable);
+    const std::string backup = target.folder_writable ? backup_beside(path).path
+                                                      : backup_in_state_folder(path);
     Removal removal = write_backup(backup, folder_lock, target.folder_writable, old_text);
 
     try
@@ -632,16 +694,18 @@ void rewrite_in_place(const Descriptor& folder_lock, const Target& target,
         }
         catch ( ... )
         {
+            // Before anything that could throw, so that the backup stays
+            // whatever happens next.
             removal.keep();
-            fail(error, "cannot write " + path + "; its old text is kept in " + backup);
+            throw Failure{error, "cannot write " + path + "; its old text is kept in " + backup,
+                          SaveError::Outcome::BackupKept, backup};
         }
+        // The old text is back: the map is as it was, and the backup goes.
         throw;
     }
 }
 
-} // namespace
-
-void write_file_safely(const std::string& path, const std::string& text)
+void save(const std::string& path, const std::string& text)
 {
     if ( path.empty() )
         fail(ENOENT, "no file name given");
@@ -674,18 +738,56 @@ void write_file_safely(const std::string& path, const std::string& text)
     rewrite_in_place(folder_lock, target, target_path, text);
 }
 
+SaveError save_error(const std::string& path, int error, const std::string& what,
+                     SaveError::Outcome outcome = SaveError::Outcome::Unchanged,
+                     const std::string& kept_path = std::string())
+{
+    return SaveError(error, path, std::generic_category().message(error), outcome, kept_path,
+                     what);
+}
+
+} // namespace
+
+void write_file_safely(const std::string& path, const std::string& text)
+{
+    // Every failure but a kept backup leaves the map as it was: anything
+    // thrown while the new text is written in place has the old text written
+    // back first.
+    try
+    {
+        save(path, text);
+    }
+    catch ( const Failure& failure )
+    {
+        throw save_error(path, failure.error, failure.what, failure.outcome, failure.kept_path);
+    }
+    catch ( const std::bad_alloc& )
+    {
+        throw save_error(path, ENOMEM, "not enough memory to save " + path);
+    }
+    catch ( const std::exception& error )
+    {
+        throw save_error(path, EIO, "cannot save " + path + ": " + error.what());
+    }
+}
+
 std::string find_backup(const std::string& path)
 {
     try
     {
+        // Where the next save would put its backup, which is where the last
+        // one left it.
         const std::string target = resolve_links(path);
-        for ( const bool beside : {true, false} )
-        {
-            const std::string backup = backup_path(target, beside);
-            struct stat info;
-            if ( ::lstat(backup.c_str(), &info) == 0 && S_ISREG(info.st_mode) )
-                return backup;
-        }
+        const BackupName beside = backup_beside(target);
+        if ( beside.left )
+            return beside.path;
+        const std::string in_state_folder = backup_in_state_folder(target);
+        struct stat info;
+        if ( ::lstat(in_state_folder.c_str(), &info) == 0 && S_ISREG(info.st_mode) )
+            return in_state_folder;
+    }
+    catch ( const Failure& )
+    {
     }
     catch ( const std::exception& )
     {

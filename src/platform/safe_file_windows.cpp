@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <exception>
+#include <new>
 #include <system_error>
 
 #include <windows.h>
@@ -53,14 +55,62 @@ int errno_of(DWORD error)
     }
 }
 
+// A failure within the save, made into a SaveError, with the map's path, once
+// it leaves write_file_safely_through. `reason` is empty where the save found
+// the fault itself rather than the system.
+struct Failure
+{
+    int error;
+    std::string what;
+    std::string reason;
+    SaveError::Outcome outcome = SaveError::Outcome::Unchanged;
+    std::string kept_path;
+};
+
+// The system's own message for `error`, in the user's language; empty when
+// it has none.
+std::string message_of(DWORD error)
+{
+    wchar_t* buffer = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    if ( length == 0 || !buffer )
+        return std::string();
+    std::wstring message(buffer, length);
+    ::LocalFree(buffer);
+    // It ends with a line break.
+    while ( !message.empty() && (message.back() == L'\r' || message.back() == L'\n'
+                                 || message.back() == L' ') )
+        message.pop_back();
+    return utf8_from_wide(message);
+}
+
 [[noreturn]] void fail(int error, const std::string& what)
 {
-    throw std::system_error(error, std::generic_category(), what);
+    throw Failure{error, what, std::string(), SaveError::Outcome::Unchanged, std::string()};
+}
+
+[[noreturn]] void fail_with_error(DWORD error, const std::string& what)
+{
+    throw Failure{errno_of(error), what, message_of(error), SaveError::Outcome::Unchanged,
+                  std::string()};
 }
 
 [[noreturn]] void fail_with_last_error(const std::string& what)
 {
-    fail(errno_of(::GetLastError()), what);
+    fail_with_error(::GetLastError(), what);
+}
+
+// A path as the user knows it, without the "\\?\" that lets the calls take
+// it beyond MAX_PATH; extended_length_path() puts it back.
+std::string readable_path(const std::wstring& path)
+{
+    if ( path.rfind(L"\\\\?\\UNC\\", 0) == 0 )
+        return utf8_from_wide(L"\\\\" + path.substr(8));
+    if ( path.rfind(L"\\\\?\\", 0) == 0 )
+        return utf8_from_wide(path.substr(4));
+    return utf8_from_wide(path);
 }
 
 // Removes the temporary file unless the replace has taken it over.
@@ -87,7 +137,7 @@ public:
         const HANDLE handle = m_handle;
         m_handle = INVALID_HANDLE_VALUE;
         if ( !::CloseHandle(handle) )
-            fail_with_last_error("cannot close " + utf8_from_wide(m_path));
+            fail_with_last_error("cannot close " + readable_path(m_path));
     }
 
     // Leaves the file where it is, whether the replace took it over or it
@@ -115,9 +165,9 @@ TemporaryFile create_temporary(const std::wstring& folder, const std::wstring& n
             return TemporaryFile(handle, path);
         const DWORD error = ::GetLastError();
         if ( error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS )
-            fail(errno_of(error), "cannot create a file in " + utf8_from_wide(folder));
+            fail_with_error(error, "cannot create a file in " + readable_path(folder));
     }
-    fail(EEXIST, "cannot create a file in " + utf8_from_wide(folder));
+    fail(EEXIST, "cannot create a file in " + readable_path(folder));
 }
 
 void write_and_flush(TemporaryFile& file, const std::string& text, WriteChunk write)
@@ -130,13 +180,13 @@ void write_and_flush(TemporaryFile& file, const std::string& text, WriteChunk wr
         const auto chunk = static_cast<unsigned long>(std::min(text.size() - done, MAX_CHUNK));
         unsigned long written = 0;
         if ( !write(file.handle(), text.data() + done, chunk, &written) )
-            fail_with_last_error("cannot write " + utf8_from_wide(file.path()));
+            fail_with_last_error("cannot write " + readable_path(file.path()));
         if ( written == 0 )
-            fail(EIO, "cannot write " + utf8_from_wide(file.path()));
+            fail(EIO, "cannot write " + readable_path(file.path()));
         done += written;
     }
     if ( !::FlushFileBuffers(file.handle()) )
-        fail_with_last_error("cannot flush " + utf8_from_wide(file.path()));
+        fail_with_last_error("cannot flush " + readable_path(file.path()));
     file.close();
 }
 
@@ -150,7 +200,7 @@ bool look_at(const std::wstring& target, const std::string& path)
         // A missing folder shows when the temporary file is created.
         if ( error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND )
             return false;
-        fail(errno_of(error), "cannot look at " + path);
+        fail_with_error(error, "cannot look at " + path);
     }
     if ( attributes & FILE_ATTRIBUTE_DIRECTORY )
         fail(EISDIR, "cannot replace the folder " + path);
@@ -167,22 +217,8 @@ bool look_at(const std::wstring& target, const std::string& path)
     return true;
 }
 
-} // namespace
-
-int write_with_write_file(void* handle, const void* data, unsigned long size,
-                          unsigned long* written)
-{
-    return ::WriteFile(handle, data, size, written, nullptr);
-}
-
-int replace_with_replace_file(const wchar_t* replaced, const wchar_t* replacement)
-{
-    return ::ReplaceFileW(replaced, replacement, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                          nullptr, nullptr);
-}
-
-void write_file_safely_through(const std::string& path, const std::string& text,
-                               WriteChunk write, ReplaceCall replace)
+void save(const std::string& path, const std::string& text, WriteChunk write,
+          ReplaceCall replace)
 {
     if ( path.empty() )
         fail(ENOENT, "no file name given");
@@ -207,7 +243,7 @@ void write_file_safely_through(const std::string& path, const std::string& text,
             const DWORD error = ::GetLastError();
             if ( error != ERROR_UNABLE_TO_MOVE_REPLACEMENT
                  && error != ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 )
-                fail(errno_of(error), "cannot replace " + path);
+                fail_with_error(error, "cannot replace " + path);
 
             // The old file is gone from its name (removed, or moved to one of
             // the system's choosing) but the new one still has its temporary
@@ -217,8 +253,10 @@ void write_file_safely_through(const std::string& path, const std::string& text,
             {
                 const DWORD move_error = ::GetLastError();
                 temporary.commit();
-                fail(errno_of(move_error), "cannot replace " + path + "; the new map is kept in "
-                                               + utf8_from_wide(temporary.path()));
+                const std::string kept = readable_path(temporary.path());
+                throw Failure{errno_of(move_error),
+                              "cannot replace " + path + "; the new map is kept in " + kept,
+                              message_of(move_error), SaveError::Outcome::NewTextKept, kept};
             }
         }
     }
@@ -226,6 +264,62 @@ void write_file_safely_through(const std::string& path, const std::string& text,
                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) )
         fail_with_last_error("cannot create " + path);
     temporary.commit();
+}
+
+// The reason: the system's message for the Win32 error when the system gave
+// one, else the text of the errno it stands for, which is all there is when
+// the save found the fault itself (a folder, the read-only attribute) or the
+// system has no message for the code.
+SaveError save_error(const std::string& path, int error, const std::string& reason,
+                     const std::string& what,
+                     SaveError::Outcome outcome = SaveError::Outcome::Unchanged,
+                     const std::string& kept_path = std::string())
+{
+    return SaveError(error, path, reason.empty() ? std::generic_category().message(error) : reason,
+                     outcome, kept_path, what);
+}
+
+} // namespace
+
+int write_with_write_file(void* handle, const void* data, unsigned long size,
+                          unsigned long* written)
+{
+    return ::WriteFile(handle, data, size, written, nullptr);
+}
+
+int replace_with_replace_file(const wchar_t* replaced, const wchar_t* replacement)
+{
+    return ::ReplaceFileW(replaced, replacement, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                          nullptr, nullptr);
+}
+
+void write_file_safely_through(const std::string& path, const std::string& text,
+                               WriteChunk write, ReplaceCall replace)
+{
+    // Every failure but the new text kept aside leaves the map as it was and
+    // removes the temporary file.
+    try
+    {
+        save(path, text, write, replace);
+    }
+    catch ( const Failure& failure )
+    {
+        throw save_error(path, failure.error, failure.reason, failure.what, failure.outcome,
+                         failure.kept_path);
+    }
+    catch ( const std::system_error& error )
+    {
+        // A name that is not UTF-8 or makes no path, from windows_text.
+        throw save_error(path, error.code().value(), std::string(), "cannot save " + path);
+    }
+    catch ( const std::bad_alloc& )
+    {
+        throw save_error(path, ENOMEM, std::string(), "not enough memory to save " + path);
+    }
+    catch ( const std::exception& error )
+    {
+        throw save_error(path, EIO, std::string(), "cannot save " + path + ": " + error.what());
+    }
 }
 
 void write_file_safely(const std::string& path, const std::string& text)

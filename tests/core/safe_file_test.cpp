@@ -1,7 +1,9 @@
 #include "platform/safe_file.h"
 #include "support/child_process.h"
 #include "support/files.h"
+#include "support/home.h"
 #include "support/inventory.h"
+#include "support/save_report.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,8 +25,6 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -246,9 +247,13 @@ TEST(SafeFile, FailuresLeaveEverythingAsItWas)
             write_file_safely(path, text);
             ADD_FAILURE() << "no error";
         }
-        catch ( const std::system_error& e )
+        catch ( const SaveError& e )
         {
             EXPECT_EQ(e.code().value(), c.error) << e.what();
+            EXPECT_EQ(e.path(), path);
+            EXPECT_EQ(e.reason(), std::strerror(c.error));
+            EXPECT_EQ(e.outcome(), SaveError::Outcome::Unchanged);
+            EXPECT_EQ(e.kept_path(), "");
         }
 
         EXPECT_EQ(snapshot(folder.path()), before);
@@ -258,129 +263,6 @@ TEST(SafeFile, FailuresLeaveEverythingAsItWas)
 namespace
 {
 
-// The people of the ownership cases. When the tests run as root the ordinary
-// user is nobody; otherwise it is whoever runs them, and the cases that need
-// root to give files away are left out.
-enum class Person
-{
-    User,
-    Other,
-    Root,
-};
-
-Account account_of(Person person)
-{
-    switch ( person )
-    {
-        case Person::User:
-            return ordinary_user();
-        case Person::Other:
-            return {12345, 12345};
-        case Person::Root:
-            break;
-    }
-    return {0, 0};
-}
-
-// Thrown when a case needs another user's file but only root may give one.
-struct NeedsRoot
-{
-};
-
-// A folder of the ordinary user's, below a temporary folder that everyone
-// may enter, filled by root.
-class Home
-{
-public:
-    Home()
-    {
-        // The user must get through every folder above to reach the home.
-        for ( fs::path above = fs::path(m_root.path()).parent_path(); above != above.parent_path();
-              above = above.parent_path() )
-        {
-            if ( running_as_root() && (fs::status(above).permissions() & fs::perms::others_exec) ==
-                                          fs::perms::none )
-                throw std::runtime_error(above.string() + " is closed to other users; set TMPDIR");
-        }
-        fs::permissions(m_root.path(), fs::perms::owner_all | fs::perms::group_exec |
-                                           fs::perms::others_exec);
-        m_path = m_root.path("home");
-        fs::create_directory(m_path);
-        give(m_path, Person::User, 0755);
-        fs::create_directory(state());
-        give(state(), Person::User, 0755);
-    }
-
-    ~Home()
-    {
-        // So that an ordinary user can remove what a case closed.
-        ::chmod(m_path.c_str(), 0755);
-        ::chmod(state().c_str(), 0755);
-    }
-
-    Home(const Home&) = delete;
-    Home& operator=(const Home&) = delete;
-
-    const std::string& path() const { return m_path; }
-    // The user's $XDG_STATE_HOME, beside the home so that closing the home
-    // leaves it open.
-    std::string state() const { return m_root.path("state"); }
-    std::string path(const std::string& name) const { return m_path + "/" + name; }
-
-    void file(const std::string& name, Person owner, mode_t mode,
-              const std::string& text = "the old map\n") const
-    {
-        write_plain_file(path(name), text);
-        give(path(name), owner, mode);
-    }
-
-    void folder(const std::string& name, Person owner, mode_t mode) const
-    {
-        fs::create_directory(path(name));
-        give(path(name), owner, mode);
-    }
-
-    void symbolic_link(const std::string& target, const std::string& name) const
-    {
-        fs::create_symlink(target, path(name));
-        const Account account = account_of(Person::User);
-        check(::lchown(path(name).c_str(), account.uid, account.gid), "lchown");
-    }
-
-    void hard_link(const std::string& existing, const std::string& name) const
-    {
-        fs::create_hard_link(path(existing), path(name));
-    }
-
-    void attribute(const std::string& name, const std::string& value) const
-    {
-        check(::setxattr(path(name).c_str(), "user.tonvik", value.data(), value.size(), 0),
-              "setxattr");
-    }
-
-    void close(mode_t mode) const { check(::chmod(m_path.c_str(), mode), "chmod"); }
-    void close_state() const { check(::chmod(state().c_str(), 0555), "chmod"); }
-
-private:
-    static void check(int result, const char* call)
-    {
-        if ( result != 0 )
-            throw std::system_error(errno, std::generic_category(), call);
-    }
-
-    static void give(const std::string& path, Person owner, mode_t mode)
-    {
-        if ( !running_as_root() && owner != Person::User )
-            throw NeedsRoot();
-        const Account account = account_of(owner);
-        check(::chown(path.c_str(), account.uid, account.gid), "chown");
-        check(::chmod(path.c_str(), mode), "chmod");
-    }
-
-    TemporaryFolder m_root;
-    std::string m_path;
-};
-
 struct SaveConditions
 {
     Person saver = Person::User;
@@ -388,16 +270,9 @@ struct SaveConditions
     bool disk_full = false;
 };
 
-// What the save reported: 0 or the error, and the exception's text.
-struct Outcome
-{
-    int error;
-    std::string message;
-};
-
 // Saves in a child process that takes on the saver's identity, umask and file
 // size limit, so that none of them reaches this process.
-Outcome save_as(const SaveConditions& conditions, const Home& home, const std::string& path,
+SaveReport save_as(const SaveConditions& conditions, const Home& home, const std::string& path,
                 const std::string& text)
 {
     const Account account = account_of(conditions.saver);
@@ -418,16 +293,30 @@ Outcome save_as(const SaveConditions& conditions, const Home& home, const std::s
         {
             write_file_safely(path, text);
         }
-        catch ( const std::system_error& e )
+        catch ( const SaveError& e )
         {
-            message = e.what();
-            return e.code().value();
+            message = text_of(report_of(e));
+            return 1;
         }
         return 0;
     });
-    if ( result.status < 0 )
-        return {-1, "the saving process died; " + result.message};
-    return {result.status, result.message};
+    if ( result.status == 0 )
+        return SaveReport();
+    SaveReport report = report_from_text(result.message);
+    if ( result.status != 1 )
+        report.error = -1;
+    return report;
+}
+
+// That a refused save said so plainly: which map, why in the system's words,
+// and that it left the map as it was.
+void expect_refused(const SaveReport& report, const std::string& path, int error)
+{
+    EXPECT_EQ(report.error, error) << report.message;
+    EXPECT_EQ(report.path, path);
+    EXPECT_EQ(report.reason, std::strerror(error));
+    EXPECT_EQ(report.outcome, SaveError::Outcome::Unchanged);
+    EXPECT_EQ(report.kept_path, "");
 }
 
 } // namespace
@@ -471,14 +360,14 @@ TEST(SafeFile, SavesWhatAPlainWriteWouldAndKeepsOwnersLinksAndModes)
          [](const Home& home)
          {
              home.file("map.cvmidi", Person::User, 0644);
-             home.close(0555);
+             home.close();
          },
          "map.cvmidi", "map.cvmidi", {}, Result::InPlace},
         {"the user's write-only map in a read-only folder, whose old text cannot be kept",
          [](const Home& home)
          {
              home.file("map.cvmidi", Person::User, 0200);
-             home.close(0555);
+             home.close();
          },
          "map.cvmidi", "map.cvmidi", {}, Result::Unchanged, EACCES},
         {"a map with a second hard link",
@@ -492,25 +381,37 @@ TEST(SafeFile, SavesWhatAPlainWriteWouldAndKeepsOwnersLinksAndModes)
          [](const Home& home)
          {
              home.file("map.cvmidi", Person::User, 0644);
-             home.attribute("map.cvmidi", "kept");
+             home.attribute("map.cvmidi", "user.tonvik", "kept");
          },
          "map.cvmidi", "map.cvmidi", {}, Result::Renamed},
         {"a map in a read-only folder whose backup cannot be written",
          [](const Home& home)
          {
              home.file("map.cvmidi", Person::User, 0644);
-             home.close(0555);
+             home.close();
              home.close_state();
          },
          "map.cvmidi", "map.cvmidi", {}, Result::Unchanged, EACCES},
-        {"a map with a second hard link whose backup's name is a folder's",
+        // The backup goes elsewhere; the editor's file keeps its name, inode
+        // and text.
+        {"a map with a second hard link beside an editor's backup",
          [](const Home& home)
          {
              home.file("map.cvmidi", Person::User, 0644);
              home.hard_link("map.cvmidi", "backup.cvmidi");
-             home.folder("map.cvmidi~", Person::User, 0755);
+             home.file("map.cvmidi~", Person::User, 0644, "an editor's backup\n");
          },
-         "map.cvmidi", "map.cvmidi", {}, Result::Unchanged, EISDIR},
+         "map.cvmidi", "map.cvmidi", {}, Result::InPlace},
+        {"a map with a second hard link whose backup's names are a folder's and a link's",
+         [](const Home& home)
+         {
+             home.file("map.cvmidi", Person::User, 0644);
+             home.hard_link("map.cvmidi", "backup.cvmidi");
+             home.folder("map.cvmidi.tonvik-backup", Person::User, 0755);
+             home.file("notes.txt", Person::User, 0644, "the user's notes\n");
+             home.symbolic_link("notes.txt", "map.cvmidi.tonvik-backup-2");
+         },
+         "map.cvmidi", "map.cvmidi", {}, Result::InPlace},
         {"a chain of symbolic links",
          [](const Home& home)
          {
@@ -533,7 +434,15 @@ TEST(SafeFile, SavesWhatAPlainWriteWouldAndKeepsOwnersLinksAndModes)
          [](const Home& home)
          {
              home.file("map.cvmidi", Person::User, 0644);
-             home.close(0555);
+             home.close();
+         },
+         "map.cvmidi", "map.cvmidi", {Person::User, 022, true}, Result::Unchanged, EFBIG},
+        {"a full disk on the in-place path beside an editor's backup",
+         [](const Home& home)
+         {
+             home.file("map.cvmidi", Person::User, 0644);
+             home.hard_link("map.cvmidi", "backup.cvmidi");
+             home.file("map.cvmidi~", Person::User, 0644, "an editor's backup\n");
          },
          "map.cvmidi", "map.cvmidi", {Person::User, 022, true}, Result::Unchanged, EFBIG},
         {"a full disk on root's in-place path",
@@ -547,7 +456,7 @@ TEST(SafeFile, SavesWhatAPlainWriteWouldAndKeepsOwnersLinksAndModes)
          {Person::User, 022}, Result::Created, 0, 0644},
         {"a new map under umask 077", [](const Home&) {}, "new.cvmidi", "new.cvmidi",
          {Person::User, 077}, Result::Created, 0, 0600},
-        {"a new map in a read-only folder", [](const Home& home) { home.close(0555); },
+        {"a new map in a read-only folder", [](const Home& home) { home.close(); },
          "new.cvmidi", "new.cvmidi", {}, Result::Unchanged, EACCES},
     };
 
@@ -576,24 +485,24 @@ TEST(SafeFile, SavesWhatAPlainWriteWouldAndKeepsOwnersLinksAndModes)
             }
             const std::map<std::string, Item> before = inventory(home.path());
 
-            const Outcome outcome = save_as(c.conditions, home, home.path(c.saved), text);
+            const SaveReport report = save_as(c.conditions, home, home.path(c.saved), text);
 
             const std::map<std::string, Item> after = inventory(home.path());
             std::map<std::string, Item> expected = before;
             switch ( c.result )
             {
                 case Result::Unchanged:
-                    EXPECT_EQ(outcome.error, c.error) << outcome.message;
+                    expect_refused(report, home.path(c.saved), c.error);
                     break;
                 case Result::Renamed:
-                    ASSERT_EQ(outcome.error, 0) << outcome.message;
+                    ASSERT_EQ(report.error, 0) << report.message;
                     ASSERT_EQ(after.count(c.reaches), 1u);
                     EXPECT_NE(after.at(c.reaches).inode, before.at(c.reaches).inode);
                     expected[c.reaches].inode = after.at(c.reaches).inode;
                     expected[c.reaches].content = text;
                     break;
                 case Result::InPlace:
-                    ASSERT_EQ(outcome.error, 0) << outcome.message;
+                    ASSERT_EQ(report.error, 0) << report.message;
                     for ( auto& [name, item] : expected )
                     {
                         if ( item.inode == before.at(c.reaches).inode )
@@ -602,7 +511,7 @@ TEST(SafeFile, SavesWhatAPlainWriteWouldAndKeepsOwnersLinksAndModes)
                     break;
                 case Result::Created:
                 {
-                    ASSERT_EQ(outcome.error, 0) << outcome.message;
+                    ASSERT_EQ(report.error, 0) << report.message;
                     ASSERT_EQ(after.count(c.reaches), 1u);
                     const Account user = account_of(c.conditions.saver);
                     expected[c.reaches] = {'f', c.created_mode, user.uid, user.gid,
@@ -622,6 +531,93 @@ TEST(SafeFile, SavesWhatAPlainWriteWouldAndKeepsOwnersLinksAndModes)
         GTEST_SKIP() << left_out.size() << " cases need root to give files to other users";
 }
 
+// The box about a map that cannot be read names the backup that an
+// interrupted save left, and no file of the user's.
+TEST(SafeFile, FindsOnlyTheBackupThatAnInterruptedSaveLeft)
+{
+    const auto map = [](const Home& home) { home.file("map.cvmidi"); };
+    // The state folder's backup is named after the map's whole path.
+    const auto in_state_folder = [](const Home& home)
+    {
+        std::string name;
+        for ( const char c : home.path("map.cvmidi") )
+            name += c == '/' ? std::string("%2F") : std::string(1, c);
+        return home.state() + "/tonvik/" + name;
+    };
+    const auto none = [](const Home&) { return std::string(); };
+    const auto in_home = [](const char* name)
+    { return [name](const Home& home) { return home.path(name); }; };
+    const struct
+    {
+        const char* name;
+        std::function<void(const Home&)> prepare;  // makes "map.cvmidi" and its backups
+        std::function<std::string(const Home&)> found;
+    } cases[] = {
+        {"no backup", map, none},
+        {"an editor's backup", [&](const Home& home)
+         {
+             map(home);
+             home.file("map.cvmidi~", Person::User, 0644, "an editor's backup\n");
+         },
+         none},
+        {"a backup beside the map", [&](const Home& home)
+         {
+             map(home);
+             home.file("map.cvmidi.tonvik-backup");
+         },
+         in_home("map.cvmidi.tonvik-backup")},
+        {"a backup under the next number, the first name being a folder's",
+         [&](const Home& home)
+         {
+             map(home);
+             home.folder("map.cvmidi.tonvik-backup");
+             home.file("map.cvmidi.tonvik-backup-2");
+         },
+         in_home("map.cvmidi.tonvik-backup-2")},
+        {"a link of a backup's name to a file of the user's", [&](const Home& home)
+         {
+             map(home);
+             home.file("notes.txt", Person::User, 0644, "the user's notes\n");
+             home.symbolic_link("notes.txt", "map.cvmidi.tonvik-backup");
+         },
+         none},
+        {"a backup beside the map that a link leads to", [](const Home& home)
+         {
+             home.folder("maps");
+             home.file("maps/real.cvmidi");
+             home.file("maps/real.cvmidi.tonvik-backup");
+             home.symbolic_link("maps/real.cvmidi", "map.cvmidi");
+         },
+         in_home("maps/real.cvmidi.tonvik-backup")},
+        {"a backup of a map in a folder that takes no new file", [&](const Home& home)
+         {
+             map(home);
+             home.close();
+             fs::create_directory(home.state() + "/tonvik");
+             write_plain_file(in_state_folder(home), "the old map\n");
+         },
+         in_state_folder},
+    };
+
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.name);
+        const Home home;
+        c.prepare(home);
+        const ChildResult found = run_in_child(std::nullopt, [&](std::string& message) {
+            ::setenv("XDG_STATE_HOME", home.state().c_str(), 1);
+            message = find_backup(home.path("map.cvmidi"));
+            return 0;
+        });
+        ASSERT_EQ(found.status, 0) << found.message;
+        EXPECT_EQ(found.message, c.found(home));
+        if ( !found.message.empty() )
+        {
+            EXPECT_EQ(read_file(found.message), "the old map\n");
+        }
+    }
+}
+
 namespace
 {
 
@@ -631,39 +627,22 @@ class LockHolder
 {
 public:
     LockHolder(const std::string& folder, int milliseconds)
+        : m_child(std::nullopt, {},
+                  [&folder, milliseconds]
+                  {
+                      const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+                      const bool held = fd >= 0 && ::flock(fd, LOCK_EX) == 0;
+                      [[maybe_unused]] const ssize_t sent = ::write(STDOUT_FILENO, held ? "y" : "n", 1);
+                      ::usleep(static_cast<useconds_t>(milliseconds) * 1000);
+                      return 0;
+                  })
     {
-        int channel[2];
-        if ( ::pipe(channel) != 0 )
-            throw std::system_error(errno, std::generic_category(), "pipe");
-        m_pid = ::fork();
-        if ( m_pid < 0 )
-            throw std::system_error(errno, std::generic_category(), "fork");
-        if ( m_pid == 0 )
-        {
-            const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-            const char held = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
-            [[maybe_unused]] const ssize_t sent = ::write(channel[1], &held, 1);
-            ::usleep(static_cast<useconds_t>(milliseconds) * 1000);
-            ::_exit(0);
-        }
-        ::close(channel[1]);
-        char held = 'n';
-        [[maybe_unused]] const ssize_t got = ::read(channel[0], &held, 1);
-        ::close(channel[0]);
-        if ( held != 'y' )
+        if ( m_child.receive(1) != "y" )
             throw std::runtime_error("cannot lock " + folder);
     }
-    ~LockHolder()
-    {
-        int status;
-        ::waitpid(m_pid, &status, 0);
-    }
-
-    LockHolder(const LockHolder&) = delete;
-    LockHolder& operator=(const LockHolder&) = delete;
 
 private:
-    pid_t m_pid;
+    ChildProcess m_child;
 };
 
 // Another program that saves `text` to the map at `path` each time it is told
@@ -672,71 +651,34 @@ class SavingProgram
 {
 public:
     SavingProgram(const Home& home, const std::string& path, const std::string& text)
+        : m_child(ordinary_user_to_become(), {"XDG_STATE_HOME=" + home.state()},
+                  [&path, &text]
+                  {
+                      char order;
+                      while ( ::read(STDIN_FILENO, &order, 1) == 1 && order == 'g' )
+                      {
+                          char saved = 'y';
+                          try
+                          {
+                              write_file_safely(path, text);
+                          }
+                          catch ( const std::system_error& )
+                          {
+                              saved = 'n';
+                          }
+                          if ( ::write(STDOUT_FILENO, &saved, 1) != 1 )
+                              break;
+                      }
+                      return 0;
+                  })
     {
-        int go[2];
-        int done[2];
-        if ( ::pipe(go) != 0 || ::pipe(done) != 0 )
-            throw std::system_error(errno, std::generic_category(), "pipe");
-        m_pid = ::fork();
-        if ( m_pid < 0 )
-            throw std::system_error(errno, std::generic_category(), "fork");
-        if ( m_pid == 0 )
-        {
-            ::close(go[1]);
-            ::close(done[0]);
-            if ( running_as_root() && !take_on(account_of(Person::User)) )
-                ::_exit(2);
-            ::setenv("XDG_STATE_HOME", home.state().c_str(), 1);
-            char order;
-            while ( ::read(go[0], &order, 1) == 1 && order == 'g' )
-            {
-                char saved = 'y';
-                try
-                {
-                    write_file_safely(path, text);
-                }
-                catch ( const std::system_error& )
-                {
-                    saved = 'n';
-                }
-                if ( ::write(done[1], &saved, 1) != 1 )
-                    break;
-            }
-            ::_exit(0);
-        }
-        ::close(go[0]);
-        ::close(done[1]);
-        m_go = go[1];
-        m_done = done[0];
-    }
-    ~SavingProgram()
-    {
-        ::close(m_go);
-        ::close(m_done);
-        int status;
-        ::waitpid(m_pid, &status, 0);
     }
 
-    SavingProgram(const SavingProgram&) = delete;
-    SavingProgram& operator=(const SavingProgram&) = delete;
-
-    void start_save() const
-    {
-        const char order = 'g';
-        if ( ::write(m_go, &order, 1) != 1 )
-            throw std::system_error(errno, std::generic_category(), "write");
-    }
-
-    bool saved() const
-    {
-        char reply = 'n';
-        return ::read(m_done, &reply, 1) == 1 && reply == 'y';
-    }
+    void start_save() const { m_child.send("g"); }
+    bool saved() const { return m_child.receive(1) == "y"; }
 
 private:
-    pid_t m_pid;
-    int m_go;
-    int m_done;
+    ChildProcess m_child;
 };
 
 } // namespace
@@ -762,17 +704,21 @@ TEST(SafeFile, SaveWaitsForAnotherSaveInTheFolder)
         home.file("map.cvmidi", Person::User, 0644);
         const std::map<std::string, Item> before = inventory(home.path());
 
-        Outcome outcome;
+        SaveReport report;
         {
             const LockHolder other_save(home.path(), c.held_milliseconds);
-            outcome = save_as({}, home, home.path("map.cvmidi"), text);
+            report = save_as({}, home, home.path("map.cvmidi"), text);
         }
 
-        EXPECT_EQ(outcome.error, c.error) << outcome.message;
         EXPECT_EQ(read_file(home.path("map.cvmidi")), c.error == 0 ? text : "the old map\n");
         if ( c.error != 0 )
         {
+            expect_refused(report, home.path("map.cvmidi"), c.error);
             EXPECT_EQ(inventory(home.path()), before);
+        }
+        else
+        {
+            EXPECT_EQ(report.error, 0) << report.message;
         }
     }
 }
@@ -782,7 +728,7 @@ TEST(SafeFile, TwoProgramsSavingOneMapAtOnceTakeTurns)
 {
     const Home home;
     home.file("map.cvmidi", Person::User, 0644);
-    home.close(0555);
+    home.close();
     // A long write and a short one, so that the short save can fall between
     // the long one's write and its truncation.
     const std::string texts[] = {std::string(1 << 20, 'a') + "\n", std::string(3000, 'x') + "\n"};

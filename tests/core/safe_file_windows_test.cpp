@@ -12,10 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
+#include <cwchar>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -110,6 +113,31 @@ private:
 
 const std::string OLD_MAP = "<MIDIMAP>the old map</MIDIMAP>\n";
 
+// The reason a failed save should give: the system's message for the Win32
+// error it met, or, when it found the fault itself (`win32` 0), the text of
+// the errno.
+std::string reason_for(DWORD win32, int error)
+{
+    if ( win32 == 0 )
+        return std::strerror(error);
+    wchar_t buffer[1024];
+    DWORD length = ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                    nullptr, win32, 0, buffer, 1024, nullptr);
+    while ( length > 0 && std::wcschr(L"\r\n ", buffer[length - 1]) )
+        --length;
+    return length > 0 ? utf8_from_wide(std::wstring(buffer, length)) : std::strerror(error);
+}
+
+// That a refused save named the map, said why and left it as it was.
+void expect_refused(const SaveError& e, const std::string& path, int error, DWORD win32)
+{
+    EXPECT_EQ(e.code().value(), error) << e.what();
+    EXPECT_EQ(e.path(), path);
+    EXPECT_EQ(e.reason(), reason_for(win32, error));
+    EXPECT_EQ(e.outcome(), SaveError::Outcome::Unchanged);
+    EXPECT_EQ(e.kept_path(), "");
+}
+
 std::string new_map()
 {
     MidiKeyList keys;
@@ -196,8 +224,8 @@ int stop_after_removing(const wchar_t* replaced, DWORD error, bool take_name)
 } // namespace
 
 // Whatever fails, a map is left: the old one, the new one, or, when
-// ReplaceFileW stops half way, the new text under the temporary name the
-// error gives.
+// ReplaceFileW stops half way, the new text in the temporary file that the
+// error names. The error says which, and why in the system's words.
 TEST(SafeFileWindows, FailuresLeaveAMap)
 {
     enum class Left { OldMap, NewMap, NewMapAside };
@@ -210,36 +238,37 @@ TEST(SafeFileWindows, FailuresLeaveAMap)
         ReplaceCall replace;
         Left left;
         int error;
+        DWORD win32;  // the system's error behind it; 0 when the save found it itself
     } cases[] = {
         {"read-only file",
          [](const std::string& path) {
              ASSERT_TRUE(::SetFileAttributesW(extended_length_path(path).c_str(),
                                               FILE_ATTRIBUTE_READONLY));
          },
-         write_with_write_file, replace_with_replace_file, Left::OldMap, EACCES},
+         write_with_write_file, replace_with_replace_file, Left::OldMap, EACCES, 0},
         {"disk full while writing", [](const std::string&) { disk_room = 100; },
-         write_filling_disk, replace_with_replace_file, Left::OldMap, ENOSPC},
+         write_filling_disk, replace_with_replace_file, Left::OldMap, ENOSPC, ERROR_DISK_FULL},
         {"disk full at once", [](const std::string&) { disk_room = 0; },
-         write_filling_disk, replace_with_replace_file, Left::OldMap, ENOSPC},
+         write_filling_disk, replace_with_replace_file, Left::OldMap, ENOSPC, ERROR_DISK_FULL},
         {"the old map could not be removed", none, write_with_write_file,
          [](const wchar_t*, const wchar_t*) -> int
          {
              ::SetLastError(ERROR_UNABLE_TO_REMOVE_REPLACED);
              return 0;
          },
-         Left::OldMap, EIO},
+         Left::OldMap, EIO, ERROR_UNABLE_TO_REMOVE_REPLACED},
         {"the old map removed, the new one not moved", none, write_with_write_file,
          [](const wchar_t* replaced, const wchar_t*)
          { return stop_after_removing(replaced, ERROR_UNABLE_TO_MOVE_REPLACEMENT, false); },
-         Left::NewMap, 0},
+         Left::NewMap, 0, 0},
         {"the old map moved away, the new one not moved", none, write_with_write_file,
          [](const wchar_t* replaced, const wchar_t*)
          { return stop_after_removing(replaced, ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, false); },
-         Left::NewMap, 0},
+         Left::NewMap, 0, 0},
         {"the old map removed and its name taken by a folder", none, write_with_write_file,
          [](const wchar_t* replaced, const wchar_t*)
          { return stop_after_removing(replaced, ERROR_UNABLE_TO_MOVE_REPLACEMENT, true); },
-         Left::NewMapAside, EACCES},
+         Left::NewMapAside, EACCES, ERROR_ACCESS_DENIED},
     };
 
     const std::string text = new_map();
@@ -250,23 +279,22 @@ TEST(SafeFileWindows, FailuresLeaveAMap)
         const std::string path = folder.path("show.cvmidi");
         write_through_wide_calls(path, OLD_MAP);
         c.prepare(path);
-        int error = 0;
-        std::string message;
+        std::optional<SaveError> error;
         try
         {
             write_file_safely_through(path, text, c.write, c.replace);
         }
-        catch ( const std::system_error& e )
+        catch ( const SaveError& e )
         {
-            error = e.code().value();
-            message = e.what();
+            error = e;
         }
-        EXPECT_EQ(error, c.error) << message;
+        ASSERT_EQ(error.has_value(), c.error != 0);
 
         auto contents = contents_of(folder.path());
         switch ( c.left )
         {
             case Left::OldMap:
+                expect_refused(*error, path, c.error, c.win32);
                 EXPECT_EQ(contents, (std::map<std::string, std::string>{{"show.cvmidi", OLD_MAP}}));
                 ::SetFileAttributesW(extended_length_path(path).c_str(), FILE_ATTRIBUTE_NORMAL);
                 break;
@@ -275,14 +303,18 @@ TEST(SafeFileWindows, FailuresLeaveAMap)
                 break;
             case Left::NewMapAside:
             {
+                EXPECT_EQ(error->code().value(), c.error) << error->what();
+                EXPECT_EQ(error->path(), path);
+                EXPECT_EQ(error->reason(), reason_for(c.win32, c.error));
+                EXPECT_EQ(error->outcome(), SaveError::Outcome::NewTextKept);
                 ASSERT_EQ(contents.size(), 2u);
                 EXPECT_EQ(contents["show.cvmidi"], "folder");
                 contents.erase("show.cvmidi");
                 const std::string kept = contents.begin()->first;
                 EXPECT_EQ(contents.begin()->second, text);
-                const std::size_t told = message.find("the new map is kept in ");
-                ASSERT_NE(told, std::string::npos) << message;
-                EXPECT_NE(message.find("\\" + kept + ":", told), std::string::npos) << message;
+                // The whole path, as the user knows it, without the "\\?\" of
+                // long paths.
+                EXPECT_EQ(error->kept_path(), folder.path() + "\\" + kept);
                 ::DeleteFileW(extended_length_path(folder.path(kept)).c_str());
                 ::RemoveDirectoryW(extended_length_path(path).c_str());
                 break;
@@ -306,9 +338,9 @@ TEST(SafeFileWindows, FileHeldOpenByAnotherProgramIsLeftAlone)
         write_file_safely(path, new_map());
         ADD_FAILURE() << "no error";
     }
-    catch ( const std::system_error& e )
+    catch ( const SaveError& e )
     {
-        EXPECT_EQ(e.code().value(), EACCES) << e.what();
+        expect_refused(e, path, EACCES, ERROR_SHARING_VIOLATION);
     }
     ::CloseHandle(held);
 
@@ -324,10 +356,11 @@ TEST(SafeFileWindows, FoldersMissingFoldersAndBrokenNamesAreRefused)
     {
         std::string path;
         int error;
+        DWORD win32;
     } cases[] = {
-        {folder.path("maps.cvmidi"), EISDIR},
-        {folder.path("missing\\show.cvmidi"), ENOENT},
-        {folder.path("Sc\xE9ne.cvmidi"), EILSEQ},  // Latin-1, not UTF-8
+        {folder.path("maps.cvmidi"), EISDIR, 0},
+        {folder.path("missing\\show.cvmidi"), ENOENT, ERROR_PATH_NOT_FOUND},
+        {folder.path("Sc\xE9ne.cvmidi"), EILSEQ, 0},  // Latin-1, not UTF-8
     };
     for ( const auto& c : cases )
     {
@@ -337,9 +370,9 @@ TEST(SafeFileWindows, FoldersMissingFoldersAndBrokenNamesAreRefused)
             write_file_safely(c.path, new_map());
             ADD_FAILURE() << "no error";
         }
-        catch ( const std::system_error& e )
+        catch ( const SaveError& e )
         {
-            EXPECT_EQ(e.code().value(), c.error) << e.what();
+            expect_refused(e, c.path, c.error, c.win32);
         }
         EXPECT_EQ(contents_of(folder.path()),
                   (std::map<std::string, std::string>{{"maps.cvmidi", "folder"}}));

@@ -1,13 +1,16 @@
 // A save cut off at any of its system calls, or with any one of them failing,
-// must never cost the map. Each case saves once under strace to learn the
-// save's calls, then once per call with the saving process killed at it, and
-// once per call with it failing with EIO, each time on a fresh copy of the
-// case's files.
+// must never cost the map, and a save that fails must say truly what it left.
+// Each case saves once under strace to learn the save's calls, then once per
+// call with the saving process killed at it, once with the call failing with
+// EIO and once with it and every later call of its name failing, each time on
+// a fresh copy of the case's files.
 
 #include "platform/safe_file.h"
 #include "support/child_process.h"
 #include "support/files.h"
+#include "support/home.h"
 #include "support/inventory.h"
+#include "support/save_report.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -29,9 +32,7 @@
 #include <tuple>
 #include <vector>
 
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -42,156 +43,24 @@ namespace
 
 using Inventory = std::map<std::string, Item>;
 
-void check(int result, const std::string& what)
+// The environment of every program the table runs.
+ChildProcess::Environment environment_for(const Home& home)
 {
-    if ( result != 0 )
-        throw std::system_error(errno, std::generic_category(), what);
+    return {"XDG_STATE_HOME=" + home.state(),
+            // LeakSanitizer cannot look at a process that strace traces.
+            "ASAN_OPTIONS=detect_leaks=0"};
 }
 
-struct Finished
+Finished run(const std::vector<std::string>& arguments, const Home& home)
 {
-    int status;          // as waitpid gives it
-    std::string output;  // what it wrote to standard output
-};
-
-// Runs a program with the saver's $XDG_STATE_HOME and waits for it.
-Finished run(const std::vector<std::string>& arguments, const std::string& state_home)
-{
-    std::vector<std::string> environment = {"XDG_STATE_HOME=" + state_home,
-                                            // LeakSanitizer cannot look at a
-                                            // process that strace traces.
-                                            "ASAN_OPTIONS=detect_leaks=0"};
-    for ( char** variable = environ; *variable; ++variable )
-    {
-        const std::string text = *variable;
-        if ( text.rfind("XDG_STATE_HOME=", 0) != 0 && text.rfind("ASAN_OPTIONS=", 0) != 0 )
-            environment.push_back(text);
-    }
-    const auto pointers = [](const std::vector<std::string>& texts)
-    {
-        std::vector<char*> result;
-        for ( const std::string& text : texts )
-            result.push_back(const_cast<char*>(text.c_str()));
-        result.push_back(nullptr);
-        return result;
-    };
-
-    int channel[2];
-    check(::pipe(channel), "pipe");
-    posix_spawn_file_actions_t actions;
-    ::posix_spawn_file_actions_init(&actions);
-    ::posix_spawn_file_actions_adddup2(&actions, channel[1], STDOUT_FILENO);
-    ::posix_spawn_file_actions_addclose(&actions, channel[0]);
-    ::posix_spawn_file_actions_addclose(&actions, channel[1]);
-    // Spawned rather than forked: a copy of a sanitized test process is slow
-    // to make, and this runs a thousand times.
-    pid_t child = 0;
-    const int error = ::posix_spawn(&child, arguments.front().c_str(), &actions, nullptr,
-                                    pointers(arguments).data(), pointers(environment).data());
-    ::posix_spawn_file_actions_destroy(&actions);
-    ::close(channel[1]);
-    if ( error != 0 )
-    {
-        ::close(channel[0]);
-        throw std::system_error(error, std::generic_category(), arguments.front());
-    }
-
-    Finished finished{0, ""};
-    char buffer[512];
-    ssize_t got;
-    while ( (got = ::read(channel[0], buffer, sizeof buffer)) > 0 )
-        finished.output.append(buffer, static_cast<std::size_t>(got));
-    ::close(channel[0]);
-    check(::waitpid(child, &finished.status, 0) == child ? 0 : -1, "waitpid");
-    return finished;
+    return ChildProcess(arguments, environment_for(home)).finish();
 }
 
-bool exited_with(const Finished& finished, int code)
+// Runs a tool of the system on the home, as whoever runs the tests.
+bool run_tool(const Home& home, const std::vector<std::string>& arguments)
 {
-    return WIFEXITED(finished.status) && WEXITSTATUS(finished.status) == code;
+    return run(arguments, home).exited_with(0);
 }
-
-// A home of the saver's and their $XDG_STATE_HOME beside it, below a folder
-// that only lets them through.
-class Scene
-{
-public:
-    Scene()
-    {
-        fs::permissions(m_root.path(), fs::perms::owner_all | fs::perms::group_exec |
-                                           fs::perms::others_exec);
-        fs::create_directory(home());
-        give(home());
-        fs::create_directory(state());
-        give(state());
-    }
-
-    ~Scene()
-    {
-        // So that an ordinary user can remove what they closed.
-        for ( const std::string& folder : m_closed )
-            ::chmod(folder.c_str(), 0755);
-    }
-
-    Scene(const Scene&) = delete;
-    Scene& operator=(const Scene&) = delete;
-
-    std::string root() const { return m_root.path(); }
-    std::string home() const { return m_root.path("home"); }
-    std::string home(const std::string& name) const { return home() + "/" + name; }
-    std::string state() const { return m_root.path("state"); }
-
-    void folder(const std::string& name) const
-    {
-        fs::create_directory(home(name));
-        give(home(name));
-    }
-
-    void map(const std::string& name, const std::string& text) const
-    {
-        write_plain_file(home(name), text);
-        give(home(name));
-        check(::chmod(home(name).c_str(), 0644), "chmod");
-    }
-
-    void hard_link(const std::string& existing, const std::string& name) const
-    {
-        fs::create_hard_link(home(existing), home(name));
-    }
-
-    void symbolic_link(const std::string& target, const std::string& name) const
-    {
-        fs::create_symlink(target, home(name));
-        const Account account = ordinary_user();
-        check(::lchown(home(name).c_str(), account.uid, account.gid), "lchown");
-    }
-
-    void close(const std::string& folder)
-    {
-        check(::chmod(folder.c_str(), 0555), "chmod");
-        m_closed.push_back(folder);
-    }
-
-    // Runs a tool of the system on the scene, as whoever runs the tests.
-    bool tool(const std::vector<std::string>& arguments) const
-    {
-        return exited_with(run(arguments, state()), 0);
-    }
-
-    Inventory inventory() const { return ::inventory(root()); }
-
-private:
-    static void give(const std::string& path)
-    {
-        if ( !running_as_root() )
-            return;
-        const Account account = ordinary_user();
-        check(::chown(path.c_str(), account.uid, account.gid), "chown");
-    }
-
-    TemporaryFolder m_root;
-    std::vector<std::string> m_closed;
-};
 
 // One way a map can stand. `prepare` puts the old text in place and returns
 // why the case cannot run on this machine, if it cannot.
@@ -201,7 +70,7 @@ struct Layout
     const char* saved;    // the name the save is given, in the home
     const char* reaches;  // the file that holds the map
     bool by_rename;       // whether a save replaces it with a new file
-    std::function<std::optional<std::string>(Scene&, const std::string& old_text)> prepare;
+    std::function<std::optional<std::string>(Home&, const std::string& old_text)> prepare;
 };
 
 void PrintTo(const Layout& layout, std::ostream* out)
@@ -209,19 +78,25 @@ void PrintTo(const Layout& layout, std::ostream* out)
     *out << layout.name;
 }
 
-std::optional<std::string> add_attribute(const Scene& scene, const char* file, const char* name,
+std::optional<std::string> add_attribute(const Home& home, const char* file, const char* name,
                                          const std::string& value)
 {
-    if ( ::setxattr(scene.home(file).c_str(), name, value.data(), value.size(), 0) == 0 )
+    try
+    {
+        home.attribute(file, name, value);
         return std::nullopt;
-    return std::string("the file system takes no ") + name + " attribute: " +
-           std::strerror(errno);
+    }
+    catch ( const std::system_error& error )
+    {
+        return std::string("the file system takes no ") + name + " attribute: " +
+               error.code().message();
+    }
 }
 
 // Without SELinux, Linux may leave setting security labels to root.
-std::optional<std::string> saver_cannot_label(const Scene& scene)
+std::optional<std::string> saver_cannot_label(const Home& home)
 {
-    const std::string probe = scene.home("probe");
+    const std::string probe = home.path("probe");
     const ChildResult result = run_in_child(
         ordinary_user_to_become(),
         [&](std::string& message)
@@ -243,64 +118,66 @@ std::optional<std::string> saver_cannot_label(const Scene& scene)
 
 const Layout LAYOUTS[] = {
     {"rename", "map.cvmidi", "map.cvmidi", true,
-     [](Scene& scene, const std::string& old_text) -> std::optional<std::string>
+     [](Home& home, const std::string& old_text) -> std::optional<std::string>
      {
-         scene.map("map.cvmidi", old_text);
+         home.file("map.cvmidi", Person::User, 0644, old_text);
          return std::nullopt;
      }},
+    // With an editor's backup beside it, which every run must leave as it is.
     {"hard_link", "map.cvmidi", "map.cvmidi", false,
-     [](Scene& scene, const std::string& old_text) -> std::optional<std::string>
+     [](Home& home, const std::string& old_text) -> std::optional<std::string>
      {
-         scene.map("map.cvmidi", old_text);
-         scene.hard_link("map.cvmidi", "copy.cvmidi");
+         home.file("map.cvmidi", Person::User, 0644, old_text);
+         home.hard_link("map.cvmidi", "copy.cvmidi");
+         home.file("map.cvmidi~", Person::User, 0644, "an editor's backup\n");
          return std::nullopt;
      }},
     {"user_attribute", "map.cvmidi", "map.cvmidi", true,
-     [](Scene& scene, const std::string& old_text)
+     [](Home& home, const std::string& old_text)
      {
-         scene.map("map.cvmidi", old_text);
-         return add_attribute(scene, "map.cvmidi", "user.xdg.origin.url",
+         home.file("map.cvmidi", Person::User, 0644, old_text);
+         return add_attribute(home, "map.cvmidi", "user.xdg.origin.url",
                               "https://example.org/show.cvmidi");
      }},
     {"access_control_list", "map.cvmidi", "map.cvmidi", true,
-     [](Scene& scene, const std::string& old_text) -> std::optional<std::string>
+     [](Home& home, const std::string& old_text) -> std::optional<std::string>
      {
-         scene.map("map.cvmidi", old_text);
-         if ( !scene.tool({TONVIK_SETFACL, "-m", "u:12345:rw", scene.home("map.cvmidi")}) )
+         home.file("map.cvmidi", Person::User, 0644, old_text);
+         if ( !run_tool(home, {TONVIK_SETFACL, "-m", "u:12345:rw", home.path("map.cvmidi")}) )
              return std::string("setfacl cannot give the map an access control list here");
          return std::nullopt;
      }},
     {"security_label", "map.cvmidi", "map.cvmidi", true,
-     [](Scene& scene, const std::string& old_text) -> std::optional<std::string>
+     [](Home& home, const std::string& old_text) -> std::optional<std::string>
      {
-         scene.map("map.cvmidi", old_text);
-         if ( !scene.tool({TONVIK_SETFATTR, "-n", "security.selinux", "-v",
-                           "system_u:object_r:user_home_t:s0", scene.home("map.cvmidi")}) )
+         home.file("map.cvmidi", Person::User, 0644, old_text);
+         if ( !run_tool(home, {TONVIK_SETFATTR, "-n", "security.selinux", "-v",
+                           "system_u:object_r:user_home_t:s0", home.path("map.cvmidi")}) )
              return std::string("setfattr cannot give the map a security.selinux label here");
-         return saver_cannot_label(scene);
+         return saver_cannot_label(home);
      }},
     {"read_only_folder", "map.cvmidi", "map.cvmidi", false,
-     [](Scene& scene, const std::string& old_text) -> std::optional<std::string>
+     [](Home& home, const std::string& old_text) -> std::optional<std::string>
      {
-         scene.map("map.cvmidi", old_text);
-         scene.close(scene.home());
+         home.file("map.cvmidi", Person::User, 0644, old_text);
+         home.close();
          return std::nullopt;
      }},
     {"symbolic_link", "map.cvmidi", "maps/real.cvmidi", true,
-     [](Scene& scene, const std::string& old_text) -> std::optional<std::string>
+     [](Home& home, const std::string& old_text) -> std::optional<std::string>
      {
-         scene.folder("maps");
-         scene.map("maps/real.cvmidi", old_text);
-         scene.symbolic_link("maps/real.cvmidi", "map.cvmidi");
+         home.folder("maps");
+         home.file("maps/real.cvmidi", Person::User, 0644, old_text);
+         home.symbolic_link("maps/real.cvmidi", "map.cvmidi");
          return std::nullopt;
      }},
     {"link_into_read_only_folder", "map.cvmidi", "locked/real.cvmidi", false,
-     [](Scene& scene, const std::string& old_text) -> std::optional<std::string>
+     [](Home& home, const std::string& old_text) -> std::optional<std::string>
      {
-         scene.folder("locked");
-         scene.map("locked/real.cvmidi", old_text);
-         scene.close(scene.home("locked"));
-         scene.symbolic_link("locked/real.cvmidi", "map.cvmidi");
+         home.folder("locked");
+         home.file("locked/real.cvmidi", Person::User, 0644, old_text);
+         home.close("locked");
+         home.symbolic_link("locked/real.cvmidi", "map.cvmidi");
          return std::nullopt;
      }},
 };
@@ -315,7 +192,7 @@ std::string map_text(const char* action, int entries)
     return text + "\t</BUTTONS>\n</MIDIMAP>\n";
 }
 
-// What a save, finished or cut off, did to a scene.
+// What a save, finished or cut off, did to a home.
 struct Look
 {
     std::vector<std::string> problems;   // names, links, modes, owners or attributes changed
@@ -369,7 +246,7 @@ Look look(const Inventory& before, const Inventory& after, const std::string& ma
             result.problems.push_back(name + " does not hold what " + map + " holds");
     }
 
-    const std::string beside = map + "~";
+    const std::string beside = map + ".tonvik-backup";
     for ( const auto& [name, item] : after )
     {
         if ( before.count(name) != 0 || (item.kind == 'd' && name.rfind("state/", 0) == 0) )
@@ -429,13 +306,15 @@ std::vector<Call> save_calls(const std::string& trace)
     return calls;
 }
 
-// strace's options that put `fault` into the call and no other.
+// strace's options that put `fault` into the call and no other, or into the
+// call and every later one of its name, as a disk that has gone bad would.
 std::vector<std::string> fault_at(const Call& call, const std::string& fault,
-                                  const std::string& log)
+                                  const std::string& log, bool from_then_on = false)
 {
     std::vector<std::string> options = {"-o", log, "-e", "trace=" + call.name, "-e",
-                                        "inject=" + call.name + ":" + fault +
-                                            ":when=" + std::to_string(call.occurrence)};
+                                        "inject=" + call.name + ":" + fault + ":when=" +
+                                            std::to_string(call.occurrence) +
+                                            (from_then_on ? "+" : "")};
     // With seccomp, calls of other names do not even stop the process, which
     // makes a sanitized one much quicker; strace 6.1 then delivers no signal
     // that it is told to inject, though, only errors.
@@ -460,6 +339,51 @@ constexpr bool MEMORY_CALLS_REPEAT = false;
 constexpr bool MEMORY_CALLS_REPEAT = true;
 #endif
 
+// Problems with what a failed save said of the files it left, against the
+// files themselves.
+std::vector<std::string> check_report(const Home& home, const SaveReport& report,
+                                      const Inventory& now, const Look& after,
+                                      const std::string& saved, const std::string& old_text,
+                                      const std::string& new_text, const std::string& found)
+{
+    if ( report.error <= 0 )
+        return {"the save failed without a SaveError: " + report.message};
+    std::vector<std::string> problems;
+    if ( report.path != saved )
+        problems.push_back("the error names " + report.path + ", not " + saved);
+    if ( report.reason != std::strerror(report.error) )
+        problems.push_back("the reason is \"" + report.reason + "\", not the system's");
+    const std::string kept = report.kept_path.rfind(home.root() + "/", 0) == 0
+                                 ? report.kept_path.substr(home.root().size() + 1)
+                                 : std::string();
+    const auto holds = [&](const std::string& text)
+    { return now.count(kept) != 0 && now.at(kept).kind == 'f' && now.at(kept).content == text; };
+    switch ( report.outcome )
+    {
+        case SaveError::Outcome::Unchanged:
+            if ( after.map_text != old_text || after.renamed )
+                problems.push_back("the save said the map was unchanged, but it changed");
+            if ( after.backup || !after.leftovers.empty() || !report.kept_path.empty() )
+                problems.push_back("the save said the map was unchanged, but left files behind");
+            break;
+        case SaveError::Outcome::BackupKept:
+            if ( !holds(old_text) )
+                problems.push_back("the save said " + report.kept_path +
+                                   " keeps the old text, but it does not");
+            if ( found != report.kept_path )
+                problems.push_back("find_backup names \"" + found + "\", not the kept backup");
+            if ( !after.leftovers.empty() )
+                problems.push_back("the save left " + joined(after.leftovers));
+            break;
+        case SaveError::Outcome::NewTextKept:
+            if ( !holds(new_text) )
+                problems.push_back("the save said " + report.kept_path +
+                                   " keeps the new text, but it does not");
+            break;
+    }
+    return problems;
+}
+
 using Case = std::tuple<Layout, bool>;  // the layout, and whether the old text is the longer
 
 class SaveCrash : public testing::TestWithParam<Case>
@@ -474,13 +398,13 @@ protected:
         write_plain_file(new_text_file, new_text);
     }
 
-    // A fresh scene for one run, or why the case cannot run here.
-    std::optional<std::string> prepare(Scene& scene) const
+    // A fresh home for one run, or why the case cannot run here.
+    std::optional<std::string> prepare(Home& home) const
     {
-        return std::get<0>(GetParam()).prepare(scene, old_text);
+        return std::get<0>(GetParam()).prepare(home, old_text);
     }
 
-    std::vector<std::string> save_under_strace(const Scene& scene,
+    std::vector<std::string> save_under_strace(const Home& home,
                                                const std::vector<std::string>& options) const
     {
         const Layout& layout = std::get<0>(GetParam());
@@ -489,21 +413,21 @@ protected:
         arguments.insert(arguments.end(), options.begin(), options.end());
         arguments.insert(arguments.end(),
                          {TONVIK_SAVE_ONCE, std::to_string(account.uid),
-                          std::to_string(account.gid), scene.home(layout.saved), new_text_file});
+                          std::to_string(account.gid), home.path(layout.saved), new_text_file});
         return arguments;
     }
 
     // A save without faults, as the program's next save would be.
-    std::vector<std::string> save_again(const Scene& scene, const Inventory& before) const
+    std::vector<std::string> save_again(const Home& home, const Inventory& before) const
     {
         const Layout& layout = std::get<0>(GetParam());
         const std::optional<Account> account = ordinary_user_to_become();
-        const Inventory current = scene.inventory();
+        const Inventory current = home.inventory();
         const ChildResult result = run_in_child(account, [&](std::string& message) {
-            ::setenv("XDG_STATE_HOME", scene.state().c_str(), 1);
+            ::setenv("XDG_STATE_HOME", home.state().c_str(), 1);
             try
             {
-                write_file_safely(scene.home(layout.saved), new_text);
+                write_file_safely(home.path(layout.saved), new_text);
             }
             catch ( const std::exception& error )
             {
@@ -515,11 +439,13 @@ protected:
         if ( result.status != 0 )
             return {"the next save failed: " + result.message};
 
-        const Inventory now = scene.inventory();
+        const Inventory now = home.inventory();
         const Look after = look(before, now, map_path(), old_text);
         std::vector<std::string> problems = after.problems;
         if ( after.map_text != new_text )
             problems.push_back("the next save left the map without the new text");
+        if ( after.backup )
+            problems.push_back("the next save left a backup of the old text");
         // Against the files just before it: a file system may give a new file
         // the number of one removed earlier.
         if ( look(current, now, map_path(), old_text).renamed != layout.by_rename )
@@ -528,6 +454,17 @@ protected:
         if ( !after.leftovers.empty() )
             problems.push_back("the next save left " + joined(after.leftovers));
         return problems;
+    }
+
+    // What the box about a map that cannot be read would name.
+    std::string found_backup(const Home& home) const
+    {
+        const ChildResult result = run_in_child(std::nullopt, [&](std::string& message) {
+            ::setenv("XDG_STATE_HOME", home.state().c_str(), 1);
+            message = find_backup(home.path(std::get<0>(GetParam()).saved));
+            return 0;
+        });
+        return result.status == 0 ? result.message : "(find_backup failed: " + result.message + ")";
     }
 
     std::string map_path() const
@@ -549,14 +486,14 @@ TEST_P(SaveCrash, NeverCostsTheMap)
     // A save without faults, recorded to learn the save's calls.
     std::vector<Call> calls;
     {
-        Scene scene;
-        if ( const std::optional<std::string> reason = prepare(scene) )
+        Home home;
+        if ( const std::optional<std::string> reason = prepare(home) )
             GTEST_SKIP() << *reason;
-        const Inventory before = scene.inventory();
-        const Finished finished = run(save_under_strace(scene, {"-o", trace}), scene.state());
-        ASSERT_TRUE(exited_with(finished, 0)) << finished.status << " " << finished.output;
+        const Inventory before = home.inventory();
+        const Finished finished = run(save_under_strace(home, {"-o", trace}), home);
+        ASSERT_TRUE(finished.exited_with(0)) << finished.status << " " << finished.output;
 
-        const Look after = look(before, scene.inventory(), map_path(), old_text);
+        const Look after = look(before, home.inventory(), map_path(), old_text);
         EXPECT_EQ(joined(after.problems), "");
         EXPECT_EQ(after.map_text, new_text);
         EXPECT_EQ(after.renamed, layout.by_rename);
@@ -568,6 +505,7 @@ TEST_P(SaveCrash, NeverCostsTheMap)
 
     int bad_kills = 0;
     int bad_failures = 0;
+    int backups_kept = 0;
     int memory_calls_left_out = 0;
     std::vector<std::string> reports;
     for ( std::size_t index = 0; index < calls.size(); ++index )
@@ -585,20 +523,32 @@ TEST_P(SaveCrash, NeverCostsTheMap)
 
         // Killed at the call.
         {
-            Scene scene;
-            ASSERT_EQ(prepare(scene), std::nullopt);
-            const Inventory before = scene.inventory();
+            Home home;
+            ASSERT_EQ(prepare(home), std::nullopt);
+            const Inventory before = home.inventory();
             const Finished finished = run(
-                save_under_strace(scene, fault_at(call, "signal=SIGKILL", "/dev/null")),
-                scene.state());
+                save_under_strace(home, fault_at(call, "signal=SIGKILL", "/dev/null")),
+                home);
             std::vector<std::string> problems;
-            if ( !WIFSIGNALED(finished.status) || WTERMSIG(finished.status) != SIGKILL )
+            if ( !finished.killed_by(SIGKILL) )
                 problems.push_back("the save was not killed");
-            const Look after = look(before, scene.inventory(), map_path(), old_text);
+            const Inventory now = home.inventory();
+            const Look after = look(before, now, map_path(), old_text);
             problems.insert(problems.end(), after.problems.begin(), after.problems.end());
             if ( after.map_text != old_text && after.map_text != new_text && !after.backup )
                 problems.push_back("the map holds neither text and no backup holds the old one");
-            const std::vector<std::string> next = save_again(scene, before);
+            if ( after.backup )
+            {
+                // As the box about a torn map would tell the user.
+                const std::string found = found_backup(home);
+                const std::string name = found.rfind(home.root() + "/", 0) == 0
+                                             ? found.substr(home.root().size() + 1)
+                                             : std::string();
+                if ( now.count(name) == 0 || now.at(name).content != old_text )
+                    problems.push_back("find_backup names \"" + found +
+                                       "\", not the backup of the old text");
+            }
+            const std::vector<std::string> next = save_again(home, before);
             problems.insert(problems.end(), next.begin(), next.end());
             if ( !problems.empty() )
             {
@@ -607,26 +557,35 @@ TEST_P(SaveCrash, NeverCostsTheMap)
             }
         }
 
-        // The call fails with EIO.
+        // The call fails with EIO, once or from then on. A failure from then
+        // on is what makes writing the old text back fail as well.
+        for ( const bool from_then_on : {false, true} )
         {
-            Scene scene;
-            ASSERT_EQ(prepare(scene), std::nullopt);
-            const Inventory before = scene.inventory();
-            const Finished finished =
-                run(save_under_strace(scene, fault_at(call, "error=EIO", trace)), scene.state());
+            Home home;
+            ASSERT_EQ(prepare(home), std::nullopt);
+            const Inventory before = home.inventory();
+            const Finished finished = run(
+                save_under_strace(home, fault_at(call, "error=EIO", trace, from_then_on)), home);
             std::vector<std::string> problems;
             if ( read_file(trace).find("(INJECTED)") == std::string::npos )
                 problems.push_back("the call did not fail");
-            const Look after = look(before, scene.inventory(), map_path(), old_text);
+            const Inventory now = home.inventory();
+            const Look after = look(before, now, map_path(), old_text);
             problems.insert(problems.end(), after.problems.begin(), after.problems.end());
-            if ( exited_with(finished, 1) )
+            if ( finished.exited_with(1) )
             {
-                if ( after.map_text != old_text || after.renamed )
-                    problems.push_back("the refused save changed the map");
-                if ( after.backup || !after.leftovers.empty() )
-                    problems.push_back("the refused save left files behind");
+                const SaveReport report = report_from_text(finished.output);
+                const std::string found = report.outcome == SaveError::Outcome::BackupKept
+                                              ? found_backup(home)
+                                              : std::string();
+                const std::vector<std::string> told =
+                    check_report(home, report, now, after, home.path(std::get<0>(GetParam()).saved),
+                                 old_text, new_text, found);
+                problems.insert(problems.end(), told.begin(), told.end());
+                if ( report.outcome == SaveError::Outcome::BackupKept )
+                    ++backups_kept;
             }
-            else if ( exited_with(finished, 0) )
+            else if ( finished.exited_with(0) )
             {
                 if ( after.map_text != new_text )
                     problems.push_back("the save succeeded without the new text");
@@ -638,12 +597,13 @@ TEST_P(SaveCrash, NeverCostsTheMap)
                 problems.push_back("the saving process ended with status " +
                                    std::to_string(finished.status) + " " + finished.output);
             }
-            const std::vector<std::string> next = save_again(scene, before);
+            const std::vector<std::string> next = save_again(home, before);
             problems.insert(problems.end(), next.begin(), next.end());
             if ( !problems.empty() )
             {
                 ++bad_failures;
-                reports.push_back("EIO at " + at + ": " + joined(problems));
+                reports.push_back(std::string(from_then_on ? "EIO from " : "EIO at ") + at + ": " +
+                                  joined(problems));
             }
         }
     }
@@ -651,8 +611,9 @@ TEST_P(SaveCrash, NeverCostsTheMap)
     const std::string summary =
         std::string(layout.name) + ", old text " +
         (std::get<1>(GetParam()) ? "longer" : "shorter") + ": " + std::to_string(calls.size()) +
-        " calls; killed at each, " + std::to_string(bad_kills) + " bad runs; EIO at each, " +
-        std::to_string(bad_failures) + " bad runs" +
+        " calls; killed at each, " + std::to_string(bad_kills) +
+        " bad runs; EIO at each and from each on, " + std::to_string(bad_failures) +
+        " bad runs, " + std::to_string(backups_kept) + " backups kept" +
         (memory_calls_left_out ? "; " + std::to_string(memory_calls_left_out) +
                                      " memory calls neither killed nor failed under the sanitizers"
                                : "");
@@ -660,6 +621,12 @@ TEST_P(SaveCrash, NeverCostsTheMap)
     RecordProperty("crash_table", summary);
     for ( const std::string& report : reports )
         ADD_FAILURE() << report;
+    // A save in place can fail after its backup is written; had none said
+    // so, what such a report says would go unchecked.
+    if ( !layout.by_rename )
+    {
+        EXPECT_GT(backups_kept, 0);
+    }
 }
 
 std::string case_name(const testing::TestParamInfo<Case>& info)

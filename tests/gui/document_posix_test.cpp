@@ -88,25 +88,30 @@ TEST_F(DocumentTest, FailedLoadNamesTheBackupOfAnInterruptedSave)
     {
         const char* name;
         std::string backup;  // relative to the folder, or empty
+        bool named;          // whether the box names it
     } cases[] = {
-        {"no backup", ""},
-        {"a backup beside the map", "torn.cvmidi~"},
-        {"a backup of a map in a folder that takes no new file", "state/tonvik/" + state_name},
+        {"no backup", "", false},
+        {"a backup beside the map", "torn.cvmidi.tonvik-backup", true},
+        {"a backup of a map in a folder that takes no new file", "state/tonvik/" + state_name,
+         true},
+        {"an editor's backup, not the save's", "torn.cvmidi~", false},
     };
 
     write("torn.cvmidi", torn);
     for ( const auto& c : cases )
     {
         SCOPED_TRACE(c.name);
-        fs::remove(folder / "torn.cvmidi~");
-        fs::remove(state / "tonvik" / state_name);
+        for ( const auto& other : cases )
+        {
+            if ( !other.backup.empty() )
+                fs::remove(folder / other.backup);
+        }
         wxString expected = where_and_what;
         if ( !c.backup.empty() )
-        {
             write(c.backup, OLD_MAP);
+        if ( c.named )
             expected += "\n\nThe map as it was before a save that did not finish is kept in\n" +
                         path(c.backup);
-        }
 
         wxTEST_DIALOG(load_from_menu("torn.cvmidi"), load_problem(path("torn.cvmidi"), expected));
     }

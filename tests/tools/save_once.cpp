@@ -6,11 +6,13 @@
 //   save_once UID GID PATH TEXT_FILE
 //
 // Run as root, it takes on UID and GID before saving. Exits with 0 when the
-// text was saved, 1 with the error on standard output when the save was
-// refused, 2 on a wrong call.
+// text was saved, 1 with the SaveError on standard output as text_of() writes
+// it when the save failed, 2 on a wrong call and 3, with what it was, when
+// the save threw anything else.
 
 #include "platform/safe_file.h"
 #include "support/child_process.h"
+#include "support/save_report.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,20 +50,25 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    std::string message;
+    int status = 0;
+    std::string output;
     ::access("tonvik-save-begins", F_OK);
     try
     {
         write_file_safely(path, text.str());
     }
+    catch ( const SaveError& error )
+    {
+        status = 1;
+        output = text_of(report_of(error));
+    }
     catch ( const std::exception& error )
     {
-        message = error.what();
+        status = 3;
+        output = std::string("not a SaveError: ") + error.what() + "\n";
     }
     ::access("tonvik-save-ends", F_OK);
 
-    if ( message.empty() )
-        return 0;
-    std::printf("%s\n", message.c_str());
-    return 1;
+    std::fputs(output.c_str(), stdout);
+    return status;
 }
