@@ -194,13 +194,13 @@ void MainFrame::save(const wxString& path)
     {
         m_document.save(target.utf8_string());
     }
-    catch ( const std::system_error& error )
+    catch ( const SaveError& error )
     {
         report_save_problem(error);
     }
 }
 
-void MainFrame::report_save_problem(const std::system_error& /* error */)
+void MainFrame::report_save_problem(const SaveError& /* error */)
 {
     wxMessageBox("Problem saving the file", "Problems", wxOK | wxICON_ERROR, this);
 }

@@ -8,11 +8,11 @@
 #include "gui/layout/main_frame.h"
 
 #include <memory>
-#include <system_error>
 #include <utility>
 #include <vector>
 
 class Notifier;
+class SaveError;
 
 
 // The main window: it shows the map document, row for row in the grid and
@@ -102,7 +102,7 @@ protected:
     void OnTimer(wxTimerEvent& event) override;
 
     // Tells the user that the map could not be saved.
-    virtual void report_save_problem(const std::system_error& error);
+    virtual void report_save_problem(const SaveError& error);
     // Keeps the MIDI library's reason for an input that failed.
     void report_midi_problem(const wxString& problem);
 
