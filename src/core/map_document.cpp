@@ -6,7 +6,48 @@
 #include "platform/safe_file.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
+
+// One change as it was done, with what it takes to undo and redo it. The
+// entry it is about is in the map whenever the step can be undone (or, for
+// a deletion, redone); an entry out of the map is held by the step.
+struct MapDocument::Step
+{
+    enum class Kind
+    {
+        Insert,
+        Delete,
+        SetAction,
+        SetMessageKind,
+        Reorder,
+    };
+
+    Step(Kind what, std::string label) : kind(what), name(std::move(label)) {}
+
+    Kind kind;
+    std::string name;
+    const MidiKey* entry = nullptr;
+    std::unique_ptr<MidiKey> held;
+    // Insert: where the entry went; Delete: the row it left.
+    int row = 0;
+    // When the step sorted the list (a reorder, or an insert into a list out
+    // of order): the order before and after it, the inserted entry included
+    // only in the latter.
+    Order before;
+    Order after;
+    std::string action_before;
+    std::string action_after;
+    int kind_before = 0;
+    int kind_after = 0;
+    int selected_before = 0;
+    int selected_after = 0;
+};
+
+std::string key_text(const MidiKey& entry)
+{
+    return std::to_string(entry.octave) + "/" + std::to_string(entry.note);
+}
 
 std::unique_ptr<MidiKey> new_mkey(int channel, int note, int midi_message)
 {
@@ -21,6 +62,10 @@ std::unique_ptr<MidiKey> new_mkey(int channel, int note, int midi_message)
     }
     return entry;
 }
+
+MapDocument::MapDocument() = default;
+
+MapDocument::~MapDocument() = default;
 
 int MapDocument::find_entry(const MidiKey* entry) const
 {
@@ -56,17 +101,51 @@ void MapDocument::notify(const MapChange& change)
         listener->map_changed(change);
 }
 
-void MapDocument::set_modified()
+MapDocument::Order MapDocument::order() const
 {
-    m_modified = true;
+    Order entries;
+    entries.reserve(m_midi_keys.size());
+    for ( const auto& key : m_midi_keys )
+        entries.push_back(key.get());
+    return entries;
 }
 
-void MapDocument::entry_changed(MapChange::Cause cause, int row)
+void MapDocument::arrange(const Order& wanted)
 {
-    MapChange change(cause);
-    change.rewritten.push_back(row);
-    set_modified();
-    notify(change);
+    std::unordered_map<const MidiKey*, std::unique_ptr<MidiKey>> by_identity;
+    by_identity.reserve(m_midi_keys.size());
+    for ( auto& key : m_midi_keys )
+    {
+        const MidiKey* const identity = key.get();
+        by_identity.emplace(identity, std::move(key));
+    }
+    for ( std::size_t i = 0; i < wanted.size(); ++i )
+        m_midi_keys[i] = std::move(by_identity.at(wanted[i]));
+}
+
+void MapDocument::report_moves(const Order& shown, MapChange& change) const
+{
+    for ( int i = 0; i < size(); ++i )
+    {
+        if ( m_midi_keys[i].get() != shown[i] )
+            change.rewritten.push_back(i);
+    }
+}
+
+void MapDocument::record(std::unique_ptr<Step> step)
+{
+    m_history.erase(m_history.begin() + m_done, m_history.end());
+    if ( m_clean > m_done )
+        m_clean = -1;
+    m_history.push_back(std::move(step));
+    ++m_done;
+
+    if ( static_cast<int>(m_history.size()) > MAX_STEPS )
+    {
+        m_history.erase(m_history.begin());
+        --m_done;
+        m_clean = m_clean > 0 ? m_clean - 1 : -1;
+    }
 }
 
 bool MapDocument::select(int row)
@@ -121,47 +200,41 @@ KeyUse MapDocument::new_midi_key_used(int channel, int note, int midi_message)
     return use;
 }
 
-int MapDocument::insert_sorted(std::unique_ptr<MidiKey> entry, MapChange& change)
+int MapDocument::insert_new_mkey(int channel, int note, int midi_message)
 {
+    std::unique_ptr<MidiKey> entry = new_mkey(channel, note, midi_message);
+    auto step = std::make_unique<Step>(Step::Kind::Insert, "Add " + key_text(*entry));
+    step->entry = entry.get();
+    step->selected_before = m_selected_mkey;
+    MapChange change(MapChange::Cause::KeyUse);
+
     if ( midi_keys_in_order(m_midi_keys) )
     {
         // In a sorted list a stable sort would leave the new entry after
         // those with its key, which is where it is put directly.
-        const std::size_t position = sorted_position(m_midi_keys, *entry);
-        m_midi_keys.insert(m_midi_keys.begin() + static_cast<std::ptrdiff_t>(position),
-                           std::move(entry));
-        change.inserted.push_back(static_cast<int>(position));
-        return static_cast<int>(position);
+        step->row = static_cast<int>(sorted_position(m_midi_keys, *entry));
+        m_midi_keys.insert(m_midi_keys.begin() + step->row, std::move(entry));
     }
-
-    // A message kind changed from the key panel left the list out of order:
-    // sorting moves other entries too, whose rows are rewritten.
-    std::vector<const MidiKey*> before;
-    before.reserve(m_midi_keys.size() + 1);
-    for ( const auto& key : m_midi_keys )
-        before.push_back(key.get());
-    const MidiKey* const added = entry.get();
-    m_midi_keys.push_back(std::move(entry));
-    ::order_midi_keys(m_midi_keys);
-
-    const int row = find_entry(added);
-    before.insert(before.begin() + row, added);
-    change.inserted.push_back(row);
-    for ( int i = 0; i < size(); ++i )
+    else
     {
-        if ( m_midi_keys[i].get() != before[i] )
-            change.rewritten.push_back(i);
+        // A message kind changed from the key panel left the list out of
+        // order: sorting moves other entries too, whose rows are rewritten.
+        step->before = order();
+        m_midi_keys.push_back(std::move(entry));
+        ::order_midi_keys(m_midi_keys);
+        step->after = order();
+        step->row = find_entry(step->entry);
+        Order shown = step->before;
+        shown.insert(shown.begin() + step->row, step->entry);
+        report_moves(shown, change);
     }
-    return row;
-}
+    change.inserted.push_back(step->row);
 
-int MapDocument::insert_new_mkey(int channel, int note, int midi_message)
-{
-    MapChange change(MapChange::Cause::KeyUse);
-    const int row = insert_sorted(new_mkey(channel, note, midi_message), change);
+    const int row = step->row;
     m_selected_mkey = row;
+    step->selected_after = row;
     change.selection_changed = true;
-    set_modified();
+    record(std::move(step));
     notify(change);
     return row;
 }
@@ -172,13 +245,19 @@ bool MapDocument::delete_selected()
         return false;
 
     const int row = m_selected_mkey;
+    auto step = std::make_unique<Step>(Step::Kind::Delete, "Delete " + key_text(entry(row)));
+    step->entry = m_midi_keys[row].get();
+    step->row = row;
+    step->held = std::move(m_midi_keys[row]);
     m_midi_keys.erase(m_midi_keys.begin() + row);
     m_selected_mkey = row == size() ? row - 1 : row;
+    step->selected_before = row;
+    step->selected_after = m_selected_mkey;
 
     MapChange change(MapChange::Cause::Delete);
     change.removed.push_back(row);
     change.selection_changed = true;
-    set_modified();
+    record(std::move(step));
     notify(change);
     return true;
 }
@@ -196,7 +275,10 @@ bool MapDocument::set_action(const MidiKey* entry, const std::string& action)
     if ( !key.set_action(action) || key.action == before )
         return false;
 
-    entry_changed(MapChange::Cause::SetAction, row);
+    auto step = std::make_unique<Step>(Step::Kind::SetAction, "Set Action " + key_text(key));
+    step->action_before = before;
+    step->action_after = key.action;
+    field_changed(std::move(step), row, MapChange::Cause::SetAction);
     return true;
 }
 
@@ -210,31 +292,43 @@ bool MapDocument::set_midi_message(int row, int midi_message)
     if ( key.midi_message == before )
         return false;
 
+    auto step =
+        std::make_unique<Step>(Step::Kind::SetMessageKind, "Set Message Type " + key_text(key));
+    step->kind_before = before;
+    step->kind_after = key.midi_message;
     // The grid shows no message kind; the row is rewritten all the same so
     // that a view need not know which of the entry's fields it shows.
-    entry_changed(MapChange::Cause::SetMessageKind, row);
+    field_changed(std::move(step), row, MapChange::Cause::SetMessageKind);
     return true;
+}
+
+void MapDocument::field_changed(std::unique_ptr<Step> step, int row, MapChange::Cause cause)
+{
+    // Undoing it shows the entry it changed.
+    step->entry = m_midi_keys[row].get();
+    step->selected_before = step->selected_after = row;
+    record(std::move(step));
+
+    MapChange change(cause);
+    change.rewritten.push_back(row);
+    notify(change);
 }
 
 void MapDocument::order_midi_keys()
 {
-    std::vector<const MidiKey*> before;
-    before.reserve(m_midi_keys.size());
-    for ( const auto& key : m_midi_keys )
-        before.push_back(key.get());
+    auto step = std::make_unique<Step>(Step::Kind::Reorder, "Sort");
+    step->before = order();
     ::order_midi_keys(m_midi_keys);
 
     MapChange change(MapChange::Cause::Reorder);
-    for ( int i = 0; i < size(); ++i )
-    {
-        if ( m_midi_keys[i].get() != before[i] )
-            change.rewritten.push_back(i);
-    }
+    report_moves(step->before, change);
     if ( change.rewritten.empty() )
         return;
+    step->after = order();
+    step->selected_before = step->selected_after = m_selected_mkey;
     change.selection_changed = std::find(change.rewritten.begin(), change.rewritten.end(),
                                          m_selected_mkey) != change.rewritten.end();
-    set_modified();
+    record(std::move(step));
     notify(change);
 }
 
@@ -249,7 +343,9 @@ void MapDocument::take(MidiKeyList entries, const std::string& filename, bool un
     m_midi_keys = std::move(entries);
     m_filename = filename;
     m_over_write = false;
-    m_modified = unsaved;
+    m_history.clear();
+    m_done = 0;
+    m_clean = unsaved ? -1 : 0;
 
     MapChange change(MapChange::Cause::Replace);
     change.replaced = true;
@@ -280,18 +376,101 @@ void MapDocument::load(const std::string& path)
 
 void MapDocument::save(const std::string& path)
 {
+    const std::string text = create_xml(m_midi_keys);
+    // Until the file is written the map keeps the file it had, so that a
+    // later Save does not go silently to a file that never was.
+    write_file_safely(path, text);
     m_filename = path;
     m_over_write = true;
-    const std::string text = create_xml(m_midi_keys);
-    try
-    {
-        write_file_safely(path, text);
-    }
-    catch ( ... )
-    {
-        notify(MapChange(MapChange::Cause::Save));
-        throw;
-    }
-    m_modified = false;
+    m_clean = m_done;
     notify(MapChange(MapChange::Cause::Save));
+}
+
+std::string MapDocument::undo_name() const
+{
+    return can_undo() ? m_history[m_done - 1]->name : std::string();
+}
+
+std::string MapDocument::redo_name() const
+{
+    return can_redo() ? m_history[m_done]->name : std::string();
+}
+
+bool MapDocument::undo()
+{
+    if ( !can_undo() )
+        return false;
+    Step& step = *m_history[--m_done];
+    MapChange change(MapChange::Cause::Undo);
+    apply(step, false, change);
+    m_selected_mkey = step.selected_before;
+    change.selection_changed = true;
+    notify(change);
+    return true;
+}
+
+bool MapDocument::redo()
+{
+    if ( !can_redo() )
+        return false;
+    Step& step = *m_history[m_done++];
+    MapChange change(MapChange::Cause::Redo);
+    apply(step, true, change);
+    m_selected_mkey = step.selected_after;
+    change.selection_changed = true;
+    notify(change);
+    return true;
+}
+
+void MapDocument::apply(Step& step, bool forward, MapChange& change)
+{
+    // An entry goes into the map where it was or leaves it; a step that
+    // sorted the list also puts every other entry back where it was.
+    const bool into_map = (step.kind == Step::Kind::Insert) == forward;
+    switch ( step.kind )
+    {
+        case Step::Kind::Insert:
+        case Step::Kind::Delete:
+            if ( into_map )
+            {
+                m_midi_keys.insert(m_midi_keys.begin() + step.row, std::move(step.held));
+                change.inserted.push_back(step.row);
+            }
+            else
+            {
+                const int row = find_entry(step.entry);
+                step.held = std::move(m_midi_keys[row]);
+                m_midi_keys.erase(m_midi_keys.begin() + row);
+                change.removed.push_back(row);
+            }
+            if ( !step.before.empty() )
+            {
+                const Order shown = order();
+                arrange(forward ? step.after : step.before);
+                report_moves(shown, change);
+            }
+            break;
+        case Step::Kind::SetAction:
+        case Step::Kind::SetMessageKind:
+            set_field(step, forward, change);
+            break;
+        case Step::Kind::Reorder:
+        {
+            const Order shown = order();
+            arrange(forward ? step.after : step.before);
+            report_moves(shown, change);
+            break;
+        }
+    }
+}
+
+void MapDocument::set_field(Step& step, bool forward, MapChange& change)
+{
+    const int row = find_entry(step.entry);
+    MidiKey& key = *m_midi_keys[row];
+    if ( step.kind == Step::Kind::SetAction )
+        key.action = forward ? step.action_after : step.action_before;
+    else
+        key.midi_message = forward ? step.kind_after : step.kind_before;
+    change.rewritten.push_back(row);
 }

@@ -20,6 +20,8 @@ struct MapChange
         Reorder,         // the list sorted again
         Replace,         // New or Load: every row is new
         Save,            // only the file name and the saved state changed
+        Undo,
+        Redo,
     };
 
     explicit MapChange(Cause why) : cause(why) {}
@@ -65,6 +67,11 @@ struct KeyUse
 // and returns its result instead; the operations that move the selection as
 // a consequence report it.
 //
+// Each change is kept as a step that can be undone and redone, with the
+// selection it had; New, Load and restoring a kept map start a new history.
+// The map is unsaved exactly when the steps done are not those it was last
+// saved or loaded with, so undoing back to that point makes it saved again.
+//
 // Operations may show a message box through the core's notifier (an action
 // the catalogue does not have, an invalid action read from a file); its loop
 // keeps dispatching timer events, so learning can change the document while
@@ -72,7 +79,11 @@ struct KeyUse
 class MapDocument
 {
 public:
-    MapDocument() = default;
+    // Far more than a session of learning makes; the oldest steps go first.
+    static constexpr int MAX_STEPS = 10000;
+
+    MapDocument();
+    ~MapDocument();
     MapDocument(const MapDocument&) = delete;
     MapDocument& operator=(const MapDocument&) = delete;
 
@@ -88,7 +99,7 @@ public:
     bool has_selected_entry() const;
     const std::string& filename() const { return m_filename; }
     bool over_write() const { return m_over_write; }
-    bool modified() const { return m_modified; }
+    bool modified() const { return m_done != m_clean; }
 
     void add_listener(MapDocumentListener& listener);
     void remove_listener(MapDocumentListener& listener);
@@ -134,29 +145,62 @@ public:
     // Reads the map file and replaces the map by it. Throws MapFileError,
     // with the map unchanged, when the file cannot be read.
     void load(const std::string& path);
-    // Makes `path` the map's file, to be replaced without asking from now
-    // on, and writes the map there through the safe save. Throws
-    // SaveError when the file could not be written; the map then keeps that
-    // file name and stays unsaved.
+    // Writes the map to `path` through the safe save and makes it the map's
+    // file, to be replaced without asking from now on. Throws SaveError when
+    // the file could not be written; the map then keeps the file it had and
+    // stays unsaved.
     void save(const std::string& path);
 
+    bool can_undo() const { return m_done > 0; }
+    bool can_redo() const { return m_done < static_cast<int>(m_history.size()); }
+    // What undo and redo would take back or do again, "Delete 0/36"; empty
+    // when there is nothing.
+    std::string undo_name() const;
+    std::string redo_name() const;
+    // False when there is nothing to undo or redo.
+    bool undo();
+    bool redo();
+
 private:
+    struct Step;
+    // The entries by identity, in list order.
+    using Order = std::vector<const MidiKey*>;
+
     void notify(const MapChange& change);
     void take(MidiKeyList entries, const std::string& filename, bool unsaved);
-    // Takes the entry into its sorted place, or sorts the whole list when
-    // the list was out of order, and reports the rows.
-    int insert_sorted(std::unique_ptr<MidiKey> entry, MapChange& change);
-    void set_modified();
-    // Reports that one entry's fields changed.
-    void entry_changed(MapChange::Cause cause, int row);
+    Order order() const;
+    // Puts the same entries in the order given.
+    void arrange(const Order& wanted);
+    // Adds to `change` the rows whose entry is not the one a view shows
+    // there, given what it shows once the change's rows are removed and
+    // inserted.
+    void report_moves(const Order& shown, MapChange& change) const;
+    // Keeps a change that was done, dropping what could have been redone.
+    void record(std::unique_ptr<Step> step);
+    // Keeps the step that changed a field of the entry at `row`, and tells.
+    void field_changed(std::unique_ptr<Step> step, int row, MapChange::Cause cause);
+    // Does the step again, or takes it back, and reports the rows.
+    void apply(Step& step, bool forward, MapChange& change);
+    // Sets a field of the entry the step is about, without the catalogue's
+    // check: an undone action may be one read from a file.
+    void set_field(Step& step, bool forward, MapChange& change);
 
     MidiKeyList m_midi_keys;
     int m_selected_mkey = 0;
     std::string m_filename;
     bool m_over_write = false;
-    bool m_modified = false;
     std::vector<MapDocumentListener*> m_listeners;
+
+    std::vector<std::unique_ptr<Step>> m_history;
+    // Steps done, the first ones of m_history; the rest can be redone.
+    int m_done = 0;
+    // m_done at the last save or load; -1 when no state of the history is
+    // the saved one.
+    int m_clean = 0;
 };
+
+// "channel/note", as the grid shows an entry.
+std::string key_text(const MidiKey& entry);
 
 // A default entry for a control: a button with "BUTTON_DBO", or for the fader
 // kind of message a fader with the first fader action.

@@ -1,3 +1,4 @@
+#include "core/actions.h"
 #include "core/learning.h"
 #include "core/map_document.h"
 #include "core/map_reader.h"
@@ -10,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -505,13 +509,19 @@ TEST(MapDocumentFile, NewLoadAndSaveSetTheFileState)
     EXPECT_EQ(document.filename(), target);
     EXPECT_TRUE(document.over_write());
 
-    // A failed save names the new file all the same, and the map stays unsaved.
+    // A failed save leaves the map unsaved and with the file it had, so that
+    // the next Save does not go to a file that was never written.
     document.set_midi_message(1, MESSAGE_CHANGE);
     const std::string nowhere = folder.path("no such folder/show.cvmidi");
     EXPECT_THROW(document.save(nowhere), std::system_error);
-    EXPECT_EQ(document.filename(), nowhere);
+    EXPECT_EQ(document.filename(), target);
     EXPECT_TRUE(document.over_write());
     EXPECT_TRUE(document.modified());
+
+    document.new_map();
+    EXPECT_THROW(document.save(nowhere), std::system_error);
+    EXPECT_EQ(document.filename(), "");
+    EXPECT_FALSE(document.over_write());
 }
 
 TEST(MapDocumentFile, RestoredMapIsUnsavedAndKeepsItsFileName)
@@ -551,4 +561,296 @@ TEST(MapDocumentFile, LoadingAnEmptyMapKeepsTheSelection)
     // The first control learned then is the only entry, and selected.
     EXPECT_EQ(document.insert_new_mkey(4, 60, MESSAGE_PRESS), 0);
     EXPECT_EQ(document.selected_mkey(), 0);
+}
+
+namespace
+{
+
+// The map as the console would get it, and the selection.
+struct Snapshot
+{
+    std::string text;
+    int selected;
+
+    bool operator==(const Snapshot& other) const
+    {
+        return text == other.text && selected == other.selected;
+    }
+    bool operator!=(const Snapshot& other) const { return !(*this == other); }
+};
+
+void PrintTo(const Snapshot& snapshot, std::ostream* out)
+{
+    *out << "selected " << snapshot.selected << "\n" << snapshot.text;
+}
+
+Snapshot snapshot(const MapDocument& document)
+{
+    return {create_xml(document.midi_keys()), document.selected_mkey()};
+}
+
+} // namespace
+
+// Any sequence of changes, undone step by step, passes back through every
+// map it made, byte for byte and with its selection; redone, it comes back.
+TEST(MapDocumentUndo, EveryStepTakesTheMapBackByteForByte)
+{
+    RecordingNotifier quiet;
+    std::mt19937 random(20261215);
+    for ( int round = 0; round < 20; ++round )
+    {
+        SCOPED_TRACE(round);
+        MapDocument document;
+        // Read from a file: two entries on one channel and note, so that a
+        // message kind change can put the list out of order, and a fader
+        // with an action the catalogue does not have.
+        MidiKeyList start = make_entries({{0, 5, 0}, {0, 5, 0}, {0, 9, 0}, {1, 3, 0}});
+        start[2]->object_type = MIDI_FADER;
+        start[2]->action = "FADER_PLAYBACK_45";
+        document.replace(std::move(start), "show.cvmidi");
+
+        std::vector<Snapshot> states{snapshot(document)};
+        std::uniform_int_distribution<int> pick(0, 99);
+        for ( int change = 0; change < 60; ++change )
+        {
+            const int row = pick(random) % document.size();
+            bool changed = false;
+            switch ( pick(random) % 6 )
+            {
+                case 0:
+                    changed = document.new_midi_key_used(pick(random) % 3, pick(random) % 12,
+                                                         pick(random) % 2 ? MESSAGE_PRESS
+                                                                          : MESSAGE_FADER)
+                                  .outcome == KeyUse::Outcome::Inserted;
+                    break;
+                case 1:
+                    document.select(row);
+                    changed = document.delete_selected();
+                    break;
+                case 2:
+                    changed = document.set_action(&document.entry(row),
+                                                  document.entry(row).object_type == MIDI_FADER
+                                                      ? FADER_ACTIONS[pick(random) % 31]
+                                                      : BUTTON_ACTIONS[pick(random) % 353]);
+                    break;
+                case 3:
+                    changed = document.set_midi_message(row, pick(random) % 4);
+                    break;
+                case 4:
+                {
+                    const bool sorted = midi_keys_in_order(document.midi_keys());
+                    document.order_midi_keys();
+                    changed = !sorted;
+                    break;
+                }
+                case 5:
+                    document.select(row);
+                    break;
+            }
+            if ( changed )
+                states.push_back(snapshot(document));
+            else
+                states.back().selected = document.selected_mkey();
+        }
+        ASSERT_GT(states.size(), 30u);
+
+        for ( std::size_t i = states.size() - 1; i > 0; --i )
+        {
+            ASSERT_TRUE(document.undo()) << i;
+            // Selecting is no step; what is compared is the selection the
+            // change was made with.
+            EXPECT_EQ(create_xml(document.midi_keys()), states[i - 1].text) << "undo to " << i - 1;
+            EXPECT_EQ(document.modified(), i - 1 != 0);
+        }
+        EXPECT_FALSE(document.undo());
+        EXPECT_EQ(create_xml(document.midi_keys()), states[0].text);
+        EXPECT_EQ(document.entry(2).action, "FADER_PLAYBACK_45");
+
+        for ( std::size_t i = 1; i < states.size(); ++i )
+        {
+            ASSERT_TRUE(document.redo());
+            EXPECT_EQ(create_xml(document.midi_keys()), states[i].text) << "redo to " << i;
+            EXPECT_TRUE(document.modified());
+        }
+        EXPECT_FALSE(document.redo());
+    }
+}
+
+TEST(MapDocumentUndo, StepsAreNamedAndTheSelectionGoesBack)
+{
+    RecordingNotifier quiet;
+    const struct
+    {
+        const char* name;
+        std::function<void(MapDocument&)> change;
+        int selected_before;
+        int selected_after;
+    } cases[] = {
+        {"Add 0/36", [](MapDocument& d) { d.new_midi_key_used(0, 36, MESSAGE_PRESS); }, 0, 2},
+        {"Add 1/7", [](MapDocument& d) { d.new_midi_key_used(1, 7, MESSAGE_FADER); }, 0, 3},
+        {"Delete 0/37",
+         [](MapDocument& d) {
+             d.select(2);
+             d.delete_selected();
+         },
+         2, 1},
+        // As the key panel does it, on the selected entry.
+        {"Set Action 0/37",
+         [](MapDocument& d) {
+             d.select(2);
+             d.set_action(&d.entry(2), "BUTTON_GO1");
+         },
+         2, 2},
+        {"Set Message Type 0/10",
+         [](MapDocument& d) {
+             d.select(1);
+             d.set_midi_message(1, MESSAGE_VALUE);
+         },
+         1, 1},
+    };
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.name);
+        MapDocument document;
+        document.replace(make_entries({{0, 5, 0}, {0, 10, 0}, {0, 37, 0}}), "");
+        EXPECT_FALSE(document.can_undo());
+        EXPECT_EQ(document.undo_name(), "");
+        c.change(document);
+        const Snapshot after = snapshot(document);
+        EXPECT_EQ(after.selected, c.selected_after);
+        EXPECT_EQ(document.undo_name(), c.name);
+        EXPECT_EQ(document.redo_name(), "");
+
+        // Selecting elsewhere is no step: undo still takes the change back,
+        // and the selection with it.
+        document.select(0);
+        RecordingListener listener(document);
+        ASSERT_TRUE(document.undo());
+        EXPECT_EQ(document.selected_mkey(), c.selected_before);
+        EXPECT_EQ(document.redo_name(), c.name);
+        EXPECT_FALSE(document.can_undo());
+        ASSERT_TRUE(document.redo());
+        EXPECT_EQ(snapshot(document), after);
+        ASSERT_EQ(listener.changes.size(), 2u);
+        EXPECT_EQ(listener.changes[0].cause, MapChange::Cause::Undo);
+        EXPECT_EQ(listener.changes[1].cause, MapChange::Cause::Redo);
+        EXPECT_TRUE(listener.changes[0].selection_changed);
+        EXPECT_TRUE(listener.changes[1].selection_changed);
+    }
+}
+
+TEST(MapDocumentUndo, RowsOfAnUndoneChangeAreReported)
+{
+    using Order = std::vector<const MidiKey*>;
+    MapDocument document;
+    document.replace(make_entries({{0, 5, 0}, {0, 5, 0}, {0, 9, 0}}), "");
+    RecordingListener listener(document);
+
+    document.insert_new_mkey(0, 7, MESSAGE_PRESS);
+    document.select(0);
+    document.delete_selected();
+    listener.changes.clear();
+
+    document.undo();
+    document.undo();
+    ASSERT_EQ(listener.changes.size(), 2u);
+    EXPECT_EQ(listener.changes[0].inserted, std::vector<int>({0}));
+    EXPECT_EQ(listener.changes[1].removed, std::vector<int>({2}));
+
+    // An insert that sorted a list left out of order by a message kind:
+    // undoing it puts every entry back where it stood.
+    document.set_midi_message(0, MESSAGE_CHANGE);
+    const Order before = {&document.entry(0), &document.entry(1), &document.entry(2)};
+    document.insert_new_mkey(0, 1, MESSAGE_PRESS);
+    listener.changes.clear();
+    document.undo();
+    EXPECT_EQ(entries(document), std::vector<std::string>({"0/5/2", "0/5/0", "0/9/0"}));
+    for ( int i = 0; i < 3; ++i )
+        EXPECT_EQ(&document.entry(i), before[i]) << i;
+    ASSERT_EQ(listener.changes.size(), 1u);
+    EXPECT_EQ(listener.changes[0].removed, std::vector<int>({0}));
+    EXPECT_EQ(listener.changes[0].rewritten, std::vector<int>({0, 1}));
+}
+
+TEST(MapDocumentUndo, UndoingBackToTheSavedMapMakesItSaved)
+{
+    TemporaryFolder folder;
+    const std::string map = folder.path("show.cvmidi");
+    MapDocument document;
+    document.new_map();
+    document.new_midi_key_used(0, 1, MESSAGE_PRESS);
+    document.new_midi_key_used(0, 2, MESSAGE_PRESS);
+    document.save(map);
+    EXPECT_FALSE(document.modified());
+
+    document.undo();
+    EXPECT_TRUE(document.modified());
+    document.redo();
+    EXPECT_FALSE(document.modified());
+    document.new_midi_key_used(0, 3, MESSAGE_PRESS);
+    EXPECT_TRUE(document.modified());
+    document.undo();
+    EXPECT_FALSE(document.modified());
+
+    // A change made after undoing past the saved map leaves no way back to
+    // it: the map stays unsaved whatever is undone.
+    document.undo();
+    document.new_midi_key_used(0, 4, MESSAGE_PRESS);
+    for ( int i = 0; i < 3; ++i )
+    {
+        EXPECT_TRUE(document.modified()) << i;
+        document.undo();
+    }
+    EXPECT_FALSE(document.can_undo());
+
+    // A kept map that is restored was never saved in this history.
+    document.restore(make_entries({{0, 1, 0}}), map);
+    EXPECT_TRUE(document.modified());
+    EXPECT_FALSE(document.can_undo());
+}
+
+TEST(MapDocumentUndo, NewLoadAndRestoreStartANewHistory)
+{
+    TemporaryFolder folder;
+    const std::string map = folder.path("show.cvmidi");
+    write_plain_file(map, "<MIDIMAP><BUTTONS><BUTTON octave=\"1\" note=\"9\"/></BUTTONS></MIDIMAP>");
+    const std::function<void(MapDocument&)> replacements[] = {
+        [](MapDocument& d) { d.new_map(); },
+        [&](MapDocument& d) { d.load(map); },
+        [](MapDocument& d) { d.restore(make_entries({{0, 1, 0}}), ""); },
+    };
+    for ( const auto& replace : replacements )
+    {
+        MapDocument document;
+        document.new_map();
+        document.new_midi_key_used(0, 1, MESSAGE_PRESS);
+        document.undo();
+        document.new_midi_key_used(0, 2, MESSAGE_PRESS);
+        document.new_midi_key_used(0, 3, MESSAGE_PRESS);
+        document.undo();
+        replace(document);
+        EXPECT_FALSE(document.can_undo());
+        EXPECT_FALSE(document.can_redo());
+    }
+}
+
+TEST(MapDocumentUndo, KeepsTheLatestStepsWhenThereAreVeryMany)
+{
+    MapDocument document;
+    document.new_map();
+    const Snapshot start = snapshot(document);
+    // Toggling one button's message kind is a step each time.
+    const int steps = MapDocument::MAX_STEPS + 5;
+    for ( int i = 0; i < steps; ++i )
+        ASSERT_TRUE(document.set_midi_message(0, i % 2 ? MESSAGE_PRESS : MESSAGE_VALUE));
+
+    int undone = 0;
+    while ( document.undo() )
+        ++undone;
+    EXPECT_EQ(undone, MapDocument::MAX_STEPS);
+    // The oldest five are gone: the map is the one after the fifth change.
+    EXPECT_EQ(document.entry(0).midi_message, MESSAGE_VALUE);
+    EXPECT_NE(snapshot(document), start);
+    // The saved map can no longer be reached.
+    EXPECT_TRUE(document.modified());
 }
