@@ -62,6 +62,17 @@ void DialogActions::OnInitDialog(wxInitDialogEvent& event)
     for ( const std::string& name : names )
         items.push_back(wxString::FromUTF8(name));
     listbox_actions->Set(items);
+
+    // The action the entry has is shown before it is replaced; one read
+    // from a file that the list lacks leaves nothing highlighted.
+    const auto current = std::find(names.begin(), names.end(), action);
+    if ( current != names.end() )
+    {
+        const int row = static_cast<int>(current - names.begin());
+        listbox_actions->SetSelection(row);
+        listbox_actions->EnsureVisible(row);
+        selected_row = row;
+    }
     event.Skip();
 }
 

@@ -99,15 +99,48 @@ wxString describe_load_problem(const wxString& path, const MapFileError& error)
 
 } // namespace
 
+MainFrame::UnsavedChanges MainFrame::ask_about_unsaved_changes()
+{
+    if ( !m_document.modified() )
+        return UnsavedChanges::None;
+
+    wxMessageDialog question(this, "Save changes to " + map_name() + "?", "Tonvik",
+                             wxYES_NO | wxCANCEL | wxYES_DEFAULT | wxICON_WARNING);
+    question.SetExtendedMessage("If you don't save, your changes will be lost.");
+    question.SetYesNoCancelLabels(wxID_SAVE, "Do&n't Save", wxID_CANCEL);
+    switch ( question.ShowModal() )
+    {
+        case wxID_YES:
+            return save_to_own_file() ? UnsavedChanges::Saved : UnsavedChanges::Cancelled;
+        case wxID_NO:
+            return UnsavedChanges::Dropped;
+    }
+    return UnsavedChanges::Cancelled;
+}
+
+bool MainFrame::save_changes_first()
+{
+    return ask_about_unsaved_changes() != UnsavedChanges::Cancelled;
+}
+
 void MainFrame::OnMenuSelectNew(wxCommandEvent& event)
 {
-    reset_data();
-    status_bar->SetStatusText(wxEmptyString);
+    if ( save_changes_first() )
+    {
+        reset_data();
+        status_bar->SetStatusText(wxEmptyString);
+    }
     event.Skip();
 }
 
 void MainFrame::OnMenuSelectOpen(wxCommandEvent& event)
 {
+    if ( !save_changes_first() )
+    {
+        event.Skip();
+        return;
+    }
+
     const FileChooser::Request request{
         "Choose a file", wxGetCwd(), wildcard,
         wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_PREVIEW | wxFD_CHANGE_DIR};
@@ -139,16 +172,16 @@ void MainFrame::OnMenuSelectSaveas(wxCommandEvent& event)
 
 void MainFrame::onMenuSelectSave(wxCommandEvent& event)
 {
-    if ( m_document.filename().empty() )
-    {
-        if ( const std::optional<wxString> path = choose_save_path(*file_chooser, this) )
-            save(*path);
-    }
-    else
-    {
-        save(wxString::FromUTF8(m_document.filename()));
-    }
+    save_to_own_file();
     event.Skip();
+}
+
+bool MainFrame::save_to_own_file()
+{
+    if ( !m_document.filename().empty() )
+        return save(wxString::FromUTF8(m_document.filename()));
+    const std::optional<wxString> path = choose_save_path(*file_chooser, this);
+    return path && save(*path);
 }
 
 bool MainFrame::load(const wxString& path)
@@ -166,7 +199,7 @@ bool MainFrame::load(const wxString& path)
     return true;
 }
 
-void MainFrame::save(const wxString& path)
+bool MainFrame::save(const wxString& path)
 {
     const wxString filename = wxString::FromUTF8(m_document.filename());
     const bool over_write = m_document.over_write();
@@ -174,7 +207,7 @@ void MainFrame::save(const wxString& path)
     if ( !over_write && path_exists(path) )
     {
         if ( !confirm_overwrite(this) )
-            return;
+            return false;
         asked = path;
     }
 
@@ -187,7 +220,7 @@ void MainFrame::save(const wxString& path)
     if ( !already_asked && !own_file && path_exists(target) )
     {
         if ( !confirm_overwrite_of(target, this) )
-            return;
+            return false;
     }
 
     try
@@ -197,10 +230,31 @@ void MainFrame::save(const wxString& path)
     catch ( const SaveError& error )
     {
         report_save_problem(error);
+        return false;
     }
+    return true;
 }
 
-void MainFrame::report_save_problem(const SaveError& /* error */)
+void MainFrame::report_save_problem(const SaveError& error)
 {
-    wxMessageBox("Problem saving the file", "Problems", wxOK | wxICON_ERROR, this);
+    // Where and why first, then what the user has on disk now, which decides
+    // what to do next.
+    wxString details = from_8bit(error.path()) + "\n" + from_8bit(error.reason()) + "\n\n";
+    switch ( error.outcome() )
+    {
+        case SaveError::Outcome::Unchanged:
+            details += "The map on disk is unchanged.";
+            break;
+        case SaveError::Outcome::BackupKept:
+            details += "The map on disk may be incomplete. Its text from before this save is "
+                       "kept in\n" + from_8bit(error.kept_path());
+            break;
+        case SaveError::Outcome::NewTextKept:
+            details += "The map is no longer at its name. The text of this save is kept in\n" +
+                       from_8bit(error.kept_path());
+            break;
+    }
+    wxMessageDialog box(this, "Problem saving the file", "Problems", wxOK | wxICON_ERROR);
+    box.SetExtendedMessage(details);
+    box.ShowModal();
 }

@@ -5,7 +5,9 @@
 #include "gui/port/accessibility.h"
 #include "gui/text_conversion.h"
 
+#include <wx/filename.h>
 #include <wx/grid.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
 
@@ -76,6 +78,7 @@ MainFrame::MainFrame(wxWindow* parent, MidiDevice& midi_device,
 
     // Keys go to the list of controls from the start.
     grid->SetFocus();
+    show_document_state();
 }
 
 MainFrame::~MainFrame()
@@ -216,6 +219,47 @@ void MainFrame::map_changed(const MapChange& change)
     {
         set_key_panel();
     }
+    show_document_state();
+}
+
+wxString MainFrame::map_name() const
+{
+    const wxString filename = wxString::FromUTF8(m_document.filename());
+    return filename.empty() ? wxString("Untitled") : wxFileName(filename).GetFullName();
+}
+
+void MainFrame::show_document_state()
+{
+    // A new map nobody has touched yet is just the program.
+    wxString title = "Tonvik";
+    if ( m_document.modified() || !m_document.filename().empty() )
+        title = (m_document.modified() ? "*" : "") + map_name() + wxString(L" \u2013 ") + title;
+    if ( GetTitle() != title )
+        SetTitle(title);
+
+    const auto show = [](wxMenuItem* item, const char* label, bool can, const std::string& name,
+                         const char* shortcut)
+    {
+        wxString text = label;
+        if ( can )
+            text << " " << wxString::FromUTF8(name);
+        item->SetItemLabel(text + "\t" + shortcut);
+        item->Enable(can);
+    };
+    show(menu_item_undo, "&Undo", m_document.can_undo(), m_document.undo_name(), "Ctrl+Z");
+    show(menu_item_redo, "&Redo", m_document.can_redo(), m_document.redo_name(), "Shift+Ctrl+Z");
+}
+
+void MainFrame::OnMenuSelectUndo(wxCommandEvent& event)
+{
+    m_document.undo();
+    event.Skip();
+}
+
+void MainFrame::OnMenuSelectRedo(wxCommandEvent& event)
+{
+    m_document.redo();
+    event.Skip();
 }
 
 void MainFrame::window_built()
@@ -251,6 +295,16 @@ void MainFrame::OnAcceleratorQuit(wxCommandEvent& event)
 
 void MainFrame::OnClose(wxCloseEvent& event)
 {
+    // A close that cannot be refused (the session ending) asks nothing, nor
+    // does one after the window has agreed to close: on GTK, Ctrl+Q came a
+    // second time once its question was answered.
+    if ( !closing && event.CanVeto()
+         && ask_about_unsaved_changes() == UnsavedChanges::Cancelled )
+    {
+        event.Veto();
+        return;
+    }
+    closing = true;
     release_midi_input();
     event.Skip();
 }

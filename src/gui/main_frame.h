@@ -75,9 +75,17 @@ public:
     std::unique_ptr<MidiKey> new_mkey(int channel, int note, int midi_message) const;
     void order_midi_keys();
 
-    // Document commands.
+    // Document commands. save() is true when the map was written.
     bool load(const wxString& path);
-    void save(const wxString& path);
+    bool save(const wxString& path);
+
+    // Before the map is dropped: with unsaved changes, asks whether to save
+    // them. True when the caller may go on (nothing unsaved, saved, or the
+    // user chose not to save), false when the user cancelled or the save
+    // did not happen.
+    bool save_changes_first();
+    // The map's name for the user: its file's name, or "Untitled".
+    wxString map_name() const;
 
 protected:
     void OnActivate(wxActivateEvent& event) override;
@@ -88,6 +96,8 @@ protected:
     void onMenuSelectSave(wxCommandEvent& event) override;
     void OnMenuSelectRefreshMidi(wxCommandEvent& event) override;
     void OnMennuSimulate(wxCommandEvent& event) override;
+    void OnMenuSelectUndo(wxCommandEvent& event) override;
+    void OnMenuSelectRedo(wxCommandEvent& event) override;
     void OnAcceleratorQuit(wxCommandEvent& event) override;
     void OnChoiceMidiDevice(wxCommandEvent& event) override;
     void OnGridClick(wxGridEvent& event) override;
@@ -116,8 +126,22 @@ protected:
 
     std::unique_ptr<FileChooser> file_chooser;
 
+    // What the user answered about unsaved changes.
+    enum class UnsavedChanges
+    {
+        None,       // there were none
+        Saved,
+        Dropped,    // "Don't Save"
+        Cancelled,  // or the save did not happen
+    };
+    UnsavedChanges ask_about_unsaved_changes();
+
 private:
     void map_changed(const MapChange& change) override;
+    // The title, and the Edit menu's texts and states, from the document.
+    void show_document_state();
+    // "Save": to the map's file, or through "Save as" for a map without one.
+    bool save_to_own_file();
 
     // Fills the grid with the default entry and the device list, once.
     void first_activation_setup();
@@ -141,6 +165,9 @@ private:
 
     MapDocument m_document;
     wxString m_midi_problem;
+
+    // Set once the window has agreed to close.
+    bool closing = false;
 
     // Set while this class changes the grid's selection or cursor, so that
     // the notifications those changes raise are not taken for the user's.

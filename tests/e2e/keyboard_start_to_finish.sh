@@ -65,6 +65,8 @@ start_window_manager
 start_program "$program" "$fake"
 
 main="Tonvik"
+# With unsaved changes the title says so.
+changed="*Untitled – Tonvik"
 grid_at_start="panel: Button, 0/0, BUTTON_DBO"
 expect focus "$grid_at_start"
 
@@ -105,10 +107,13 @@ Up                      ; grid   ; Button, 0/36, BUTTON_DBO | Row 2 of 3
 Return                  ; window ;
 type:go1 Return         ; grid   ; Button, 0/36, BUTTON_GO1 | Row 2 of 3
 space                   ; window ;
-Escape                  ; window ; $main
+Escape                  ; window ; $changed
 Delete                  ; grid   ; Button, 1/40, BUTTON_DBO | Row 2 of 2
 Up                      ; grid   ; Button, 0/0, BUTTON_DBO | Row 1 of 2
-ctrl+n                  ; grid   ; Button, 0/0, BUTTON_DBO | Row 1 of 1
+ctrl+z                  ; grid   ; Button, 0/36, BUTTON_GO1 | Row 2 of 3
+ctrl+y                  ; grid   ; Button, 1/40, BUTTON_DBO | Row 2 of 2
+ctrl+n                  ; window ; $main
+alt+n                   ; grid   ; Button, 0/0, BUTTON_DBO | Row 1 of 1
 ctrl+o                  ; window ; Choose a file
 Escape                  ; window ; $main
 ctrl+s                  ; window ; Save file as ...
@@ -134,7 +139,12 @@ grep -qx "Button, 0/50, BUTTON_DBO" "$work/names" ||
 
 [ ! -s "$work/stdout.txt" ] || fail "the program wrote to standard output: $(cat "$work/stdout.txt")"
 
+# The pad learned last is unsaved: Ctrl+Q asks, and "Don't Save" closes.
 xdotool key ctrl+q
+wait_for "Ctrl+Q to ask about the unsaved pad" active_window_named "$main"
+# The question is active a moment before its buttons take keys.
+sleep 0.5
+xdotool key alt+n
 wait_for "Ctrl+Q to close the program" program_exited
 wait "$pid" || fail "the program exited with status $?"
 tail -n 2 "$work/log" | tr '\n' ' ' | grep -qx "close $pads terminate " ||

@@ -1,4 +1,5 @@
 #include "gui_test.h"
+#include "support/recording_notifier.h"
 
 #include "core/action_finder.h"
 #include "gui/dialog_actions.h"
@@ -155,32 +156,48 @@ TEST_F(DialogKeysTest, ChooserAcceptsWithEnterAndDoubleClickAndCancelsWithEscape
     {
         const char* name;
         int kind;
+        const char* start;  // the entry's action, highlighted when the chooser opens
         std::function<void(DialogActions&, RealInput&)> act;
         const char* highlighted;  // after `act`, while the dialog is open
         int result;
         const char* action;  // the entry's afterwards
     } cases[] = {
-        {"Enter with nothing highlighted", MIDI_BUTTON,
-         [](DialogActions&, RealInput& in) { in.key(WXK_RETURN); }, "", wxID_OK, "BUTTON_GO1"},
-        {"typed name, then Enter", MIDI_BUTTON,
+        {"Enter on the action the entry has", MIDI_BUTTON, "BUTTON_GO1",
+         [](DialogActions&, RealInput& in) { in.key(WXK_RETURN); }, "BUTTON_GO1", wxID_OK,
+         "BUTTON_GO1"},
+        // Read from a file, an action the list lacks: nothing is highlighted,
+        // and Enter applies it again, which the catalogue refuses.
+        {"Enter with nothing highlighted", MIDI_FADER, "FADER_PLAYBACK_45",
+         [](DialogActions&, RealInput& in) { in.key(WXK_RETURN); }, "", wxID_OK,
+         "FADER_PLAYBACK_45"},
+        {"Escape with nothing highlighted", MIDI_FADER, "FADER_PLAYBACK_45",
+         [](DialogActions&, RealInput& in) { in.key(WXK_ESCAPE); }, "", wxID_CANCEL,
+         "FADER_PLAYBACK_45"},
+        {"typed name, then Enter", MIDI_BUTTON, "BUTTON_GO1",
          [](DialogActions&, RealInput& in) {
              in.text("go7");
              in.key(WXK_RETURN);
          },
          "BUTTON_GO7", wxID_OK, "BUTTON_GO7"},
-        {"typed name, then Escape", MIDI_BUTTON,
+        {"typed name, then Escape", MIDI_BUTTON, "BUTTON_GO1",
          [](DialogActions&, RealInput& in) {
              in.text("DBO");
              in.key(WXK_ESCAPE);
          },
          "BUTTON_DBO", wxID_CANCEL, "BUTTON_GO1"},
-        {"arrow down, then Enter", MIDI_BUTTON,
+        {"arrow down from the action the entry has, then Enter", MIDI_BUTTON, "BUTTON_GO1",
          [](DialogActions&, RealInput& in) {
              in.key(WXK_DOWN);
              in.key(WXK_RETURN);
          },
-         "BUTTON_PAGEDOWN", wxID_OK, "BUTTON_PAGEDOWN"},
-        {"arrows go on from a typed name", MIDI_BUTTON,
+         "BUTTON_GO2", wxID_OK, "BUTTON_GO2"},
+        {"arrow down with nothing highlighted, then Enter", MIDI_FADER, "FADER_PLAYBACK_45",
+         [](DialogActions&, RealInput& in) {
+             in.key(WXK_DOWN);
+             in.key(WXK_RETURN);
+         },
+         "FADER_MASTER", wxID_OK, "FADER_MASTER"},
+        {"arrows go on from a typed name", MIDI_BUTTON, "BUTTON_GO1",
          [](DialogActions&, RealInput& in) {
              in.text("GO7");
              in.key(WXK_DOWN);
@@ -189,30 +206,30 @@ TEST_F(DialogKeysTest, ChooserAcceptsWithEnterAndDoubleClickAndCancelsWithEscape
              in.key(WXK_RETURN);
          },
          "BUTTON_GO8", wxID_OK, "BUTTON_GO8"},
-        {"Ctrl+F opens no search of the toolkit's own", MIDI_BUTTON,
+        {"Ctrl+F opens no search of the toolkit's own", MIDI_BUTTON, "BUTTON_GO1",
          [](DialogActions&, RealInput& in) {
              in.key('F', wxMOD_CONTROL);
              in.text("dbo");
              in.key(WXK_RETURN);
          },
          "BUTTON_DBO", wxID_OK, "BUTTON_DBO"},
-        {"a pause starts a new search", MIDI_BUTTON, go_then_dbo(ActionFinder::PAUSE),
+        {"a pause starts a new search", MIDI_BUTTON, "BUTTON_GO1", go_then_dbo(ActionFinder::PAUSE),
          "BUTTON_DBO", wxID_OK, "BUTTON_DBO"},
-        {"without a pause the text goes on", MIDI_BUTTON,
+        {"without a pause the text goes on", MIDI_BUTTON, "BUTTON_GO1",
          go_then_dbo(ActionFinder::PAUSE - milliseconds(1)), "BUTTON_GOMASTER", wxID_OK,
          "BUTTON_GOMASTER"},
-        {"double click on an action", MIDI_BUTTON,
+        {"double click on an action", MIDI_BUTTON, "BUTTON_DEL",
          [](DialogActions& d, RealInput& in) {
              in.double_click(d.list(), point_of_row(*d.list(), 2));
          },
          "BUTTON_DBO", wxID_OK, "BUTTON_DBO"},
-        {"typed fader name, then Enter", MIDI_FADER,
+        {"typed fader name, then Enter", MIDI_FADER, "FADER_MASTER",
          [](DialogActions&, RealInput& in) {
              in.text("PLAYBACK_12");
              in.key(WXK_RETURN);
          },
          "FADER_PLAYBACK_12", wxID_OK, "FADER_PLAYBACK_12"},
-        {"a name without a match keeps the highlight", MIDI_FADER,
+        {"a name without a match keeps the highlight", MIDI_FADER, "FADER_MASTER",
          [](DialogActions&, RealInput& in) {
              in.text("PLAYBACK_2");
              in.text("9X");
@@ -226,14 +243,22 @@ TEST_F(DialogKeysTest, ChooserAcceptsWithEnterAndDoubleClickAndCancelsWithEscape
         SCOPED_TRACE(c.name);
         set_document({{0, 0, 0}}, [&](MidiKeyList& entries) {
             entries[0]->object_type = c.kind;
-            entries[0]->action = c.kind == MIDI_FADER ? "FADER_MASTER" : "BUTTON_GO1";
+            entries[0]->action = c.start;
         });
         const MidiKey& entry = *frame->document().midi_keys()[0];
+        const bool listed = c.start != std::string("FADER_PLAYBACK_45");
+        // A refused action is told in a box; here it is only recorded.
+        RecordingNotifier refusals;
 
         RealModalDialog<DialogActions> chooser([&](DialogActions& dialog) {
             input.hover(&dialog);
             EXPECT_EQ(wxWindow::FindFocus(), dialog.list());
-            EXPECT_EQ(highlighted(dialog), "");
+            EXPECT_EQ(highlighted(dialog), listed ? c.start : "");
+            if ( listed )
+            {
+                // Scrolled into view.
+                point_of_row(*dialog.list(), dialog.list()->GetSelection());
+            }
             c.act(dialog, input);
             // Ended, but not yet destroyed.
             EXPECT_EQ(highlighted(dialog), c.highlighted);
@@ -242,6 +267,9 @@ TEST_F(DialogKeysTest, ChooserAcceptsWithEnterAndDoubleClickAndCancelsWithEscape
 
         ASSERT_TRUE(chooser.shown());
         EXPECT_EQ(chooser.result(), c.result);
+        // Ok on the action the list lacks applies it again, which is refused.
+        const bool refused = c.result == wxID_OK && std::string(c.action) == c.start && !listed;
+        EXPECT_EQ(refusals.messages.size(), refused ? 1u : 0u);
         EXPECT_EQ(entry.action, c.action);
         EXPECT_EQ(frame->grid->GetCellValue(0, 2), c.action);
         EXPECT_EQ(frame->action_text->GetLabel(), c.action);
@@ -291,7 +319,7 @@ TEST_F(DialogKeysTest, SimulateKeyAcceptsWithEnterAndCancelsWithEscape)
     for ( const auto& c : cases )
     {
         SCOPED_TRACE(c.name);
-        frame->menu(frame->menu_item_new);
+        frame->reset_data();
 
         RealModalDialog<DialogSimulate> simulate([&](DialogSimulate& dialog) {
             input.hover(&dialog);

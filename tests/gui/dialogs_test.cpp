@@ -77,9 +77,11 @@ TEST(DialogActions, ListsTheCatalogueOfTheKindWithoutAChoice)
         const std::vector<std::string> items = items_of(*dialog.list());
         ASSERT_EQ(items.size(), c.rows);
         EXPECT_TRUE(std::equal(c.first.begin(), c.first.end(), items.begin()));
-        EXPECT_EQ(dialog.list()->GetSelection(), wxNOT_FOUND);
+        // The action the entry has is highlighted where the list has it.
+        const bool listed = c.kind == MIDI_BUTTON;
+        EXPECT_EQ(dialog.list()->GetSelection(), listed ? 2 : wxNOT_FOUND);
         EXPECT_EQ(dialog.get_action(), "BUTTON_DBO");
-        EXPECT_EQ(dialog.get_selected_row(), 0);
+        EXPECT_EQ(dialog.get_selected_row(), listed ? 2 : 0);
     }
 
     DialogActions dialog(nullptr, MIDI_FADER, "");
@@ -302,7 +304,7 @@ TEST_F(SimulateTest, AddsOrRefusesTheTypedKey)
     for ( const auto& c : cases )
     {
         SCOPED_TRACE(c.name);
-        frame->menu(frame->menu_item_new);
+        frame->reset_data();
 
         simulate(c.channel, c.note, c.position, c.answer, c.boxes);
 

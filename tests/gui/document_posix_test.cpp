@@ -42,7 +42,7 @@ TEST_F(DocumentTest, DiskFillingUpWhileWritingOverAMapLeavesEveryFileAsItWas)
     write("keep.cvmidi", OLD_MAP);
     write("show.cvmidi", OLD_MAP);
 
-    expect_save_fails("show", {asked_about("show.cvmidi", wxID_YES)},
+    expect_save_fails("show", {asked_about("show.cvmidi", wxID_YES)}, "File too large",
                       [](const std::function<void()>& save) {
                           FileSizeLimit limit(64);
                           save();

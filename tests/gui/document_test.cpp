@@ -159,7 +159,7 @@ TEST_F(DocumentTest, SaveAsksBeforeReplacingAndWritesTheMap)
     {
         SCOPED_TRACE(c.name);
         empty_folder();
-        frame->menu(frame->menu_item_new);
+        new_map();
         for ( const std::string& name : c.existing )
             write(name, OLD_MAP);
         if ( c.loaded )
@@ -208,26 +208,36 @@ TEST_F(DocumentTest, FailedSaveLeavesEveryFileAsItWas)
         std::function<void(const fs::path&)> prepare;
         const char* chosen;
         std::vector<Question> answers;
+        const char* reason;
     } cases[] = {
         {"the target is a folder",
          [](const fs::path& folder) { fs::create_directory(folder / "show.cvmidi"); }, "show",
-         {asked_about("show.cvmidi", wxID_YES)}},
-        {"a missing folder", [](const fs::path&) {}, "missing/show", {}},
+         {asked_about("show.cvmidi", wxID_YES)}, "Is a directory"},
+        {"a missing folder", [](const fs::path&) {}, "missing/show", {},
+         "No such file or directory"},
         {"a parent that is a file",
          [](const fs::path& folder) { write_plain_file(folder / "plain", "text"); },
-         "plain/show", {}},
+         "plain/show", {}, "Not a directory"},
     };
 
     for ( const auto& c : cases )
     {
         SCOPED_TRACE(c.name);
         empty_folder();
-        frame->menu(frame->menu_item_new);
+        new_map();
         write("keep.cvmidi", OLD_MAP);
         c.prepare(folder);
 
-        expect_save_fails(c.chosen, c.answers);
+        expect_save_fails(c.chosen, c.answers, c.reason);
     }
+
+    // After a map was saved, a failed Save as leaves it belonging to its file.
+    empty_folder();
+    chooser->answers.push_back(path("first"));
+    command(Command::SaveAs);
+    frame->new_midi_key_used(3, 3, MESSAGE_PRESS);
+    expect_save_fails("missing/show", {}, "No such file or directory");
+    EXPECT_EQ(frame->filename(), path("first.cvmidi"));
 }
 
 TEST_F(DocumentTest, FailedLoadIsToldAndChangesNothing)

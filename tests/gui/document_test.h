@@ -51,9 +51,12 @@ inline Question asked_about(const char* file, int answer)
     return {file, answer};
 }
 
-inline ExpectMessageBox save_problem()
+// The box of a save that failed without touching the map on disk: the
+// map's path and the system's reason under the message.
+inline ExpectMessageBox save_problem(const wxString& path, const wxString& reason)
 {
-    return ExpectMessageBox("Problems", "Problem saving the file", wxICON_ERROR);
+    return ExpectMessageBox("Problems", "Problem saving the file", wxICON_ERROR, wxID_OK,
+                            path + "\n" + reason + "\n\nThe map on disk is unchanged.");
 }
 
 inline ExpectMessageBox load_problem(const wxString& path, const wxString& where_and_what)
@@ -157,6 +160,15 @@ protected:
         frame->menu(which == Command::Save ? frame->menu_item_save : frame->menu_item_save_as);
     }
 
+    // "New", dropping what the map had unsaved.
+    void new_map()
+    {
+        std::vector<ExpectMessageBox> boxes;
+        if ( frame->document().modified() )
+            boxes.push_back(unsaved_changes_question(frame->map_name(), wxID_NO));
+        with_boxes(boxes, [&] { frame->menu(frame->menu_item_new); });
+    }
+
     void load_from_menu(const std::string& name)
     {
         chooser->answers.push_back(path(name));
@@ -167,16 +179,20 @@ protected:
     // `answers`, and expects the save to fail without touching any file.
     // `around`, if given, runs the save, e.g. with a limit that makes it fail.
     void expect_save_fails(const std::string& chosen, const std::vector<Question>& answers,
+                           const wxString& reason,
                            const std::function<void(const std::function<void()>&)>& around = {})
     {
         const auto before = snapshot();
         const auto entries = frame->entries();
         const wxString status = frame->status_bar->GetStatusText();
+        const wxString filename = frame->filename();
+        const bool over_write = frame->over_write();
+        const bool modified = frame->document().modified();
 
         std::vector<ExpectMessageBox> boxes;
         for ( const Question& answer : answers )
             boxes.push_back(box_for(answer));
-        boxes.push_back(save_problem());
+        boxes.push_back(save_problem(path(chosen + ".cvmidi"), reason));
         chooser->answers.push_back(path(chosen));
         with_boxes(boxes, [&] {
             if ( around )
@@ -188,9 +204,11 @@ protected:
         EXPECT_EQ(snapshot(), before);
         EXPECT_EQ(frame->entries(), entries);
         EXPECT_EQ(frame->status_bar->GetStatusText(), status);
-        // The failed save still names the document and allows overwriting.
-        EXPECT_EQ(frame->filename(), path(chosen + ".cvmidi"));
-        EXPECT_TRUE(frame->over_write());
+        // The next Save goes where it went before, not to a file that was
+        // never written, and the map is as unsaved as it was.
+        EXPECT_EQ(frame->filename(), filename);
+        EXPECT_EQ(frame->over_write(), over_write);
+        EXPECT_EQ(frame->document().modified(), modified);
     }
 
     fs::path folder;

@@ -159,7 +159,12 @@ void TestMainFrame::activate(bool active)
 
 void TestMainFrame::menu(wxMenuItem* item)
 {
-    wxCommandEvent event(wxEVT_MENU, item->GetId());
+    command(item->GetId());
+}
+
+void TestMainFrame::command(int id)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
     event.SetEventObject(this);
     ProcessWindowEvent(event);
 }

@@ -54,13 +54,15 @@ private:
 #include <vector>
 
 // Expects a message box with the given caption, text and icon, and answers
-// it with `answer` (wxID_OK, wxID_YES, wxID_NO).
+// it with `answer` (wxID_OK, wxID_YES, wxID_NO, wxID_CANCEL). The text under
+// the message is checked when `extended` is given.
 class ExpectMessageBox : public wxExpectModalBase<wxMessageDialog, ExpectMessageBox>
 {
 public:
     ExpectMessageBox(const wxString& caption, const wxString& text, long icon,
-                     int answer = wxID_OK)
-        : m_caption(caption), m_text(text), m_icon(icon), m_answer(answer)
+                     int answer = wxID_OK, std::optional<wxString> extended = std::nullopt)
+        : m_caption(caption), m_text(text), m_icon(icon), m_answer(answer),
+          m_extended(std::move(extended))
     {
     }
 
@@ -69,6 +71,10 @@ protected:
     {
         EXPECT_EQ(dialog->GetCaption(), m_caption);
         EXPECT_EQ(dialog->GetMessage(), m_text);
+        if ( m_extended )
+        {
+            EXPECT_EQ(dialog->GetExtendedMessage(), *m_extended);
+        }
         const long icons = wxICON_INFORMATION | wxICON_ERROR | wxICON_QUESTION | wxICON_WARNING;
         EXPECT_EQ(dialog->GetMessageDialogStyle() & icons, m_icon) << m_text.utf8_string();
         return m_answer;
@@ -84,7 +90,17 @@ private:
     wxString m_text;
     long m_icon;
     int m_answer;
+    std::optional<wxString> m_extended;
 };
+
+// Expects the question asked before unsaved changes are dropped, about the
+// map of that name ("Untitled" for one without a file), answered with
+// wxID_YES (Save), wxID_NO (Don't Save) or wxID_CANCEL.
+inline ExpectMessageBox unsaved_changes_question(const wxString& name, int answer)
+{
+    return ExpectMessageBox("Tonvik", "Save changes to " + name + "?", wxICON_WARNING, answer,
+                            wxString("If you don't save, your changes will be lost."));
+}
 
 // Expects one of the program's own dialogs; `answer` acts on it the way a
 // user would and returns the id that closes it. The toolkit does not send
@@ -207,6 +223,9 @@ public:
     using main_frame::menu_item_save;
     using main_frame::menu_item_save_as;
     using main_frame::menu_item_simulate_key;
+    using main_frame::menu_item_undo;
+    using main_frame::menu_item_redo;
+    using main_frame::ID_QUIT;
     using main_frame::midi_choices;
     using main_frame::midi_octave_text;
     using main_frame::note_name_text;
@@ -217,6 +236,8 @@ public:
     // Real events, through the window's own event processing.
     void activate(bool active = true);
     void menu(wxMenuItem* item);
+    // A menu command by its id, as an accelerator sends it.
+    void command(int id);
     void click(wxButton* button);
     void choose_device(int position);
     void choose_message_kind(int position);

@@ -76,10 +76,19 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     menu_main->AppendSeparator();
     menu_item_about = menu_main->Append(wxID_ANY, "A&bout");
     menubar->Append(menu_main, "&Main");
+    menu_edit = new wxMenu();
+    // The controller names the change each undoes or redoes.
+    menu_item_undo = menu_edit->Append(wxID_UNDO, "&Undo\tCtrl+Z");
+    menu_item_redo = menu_edit->Append(wxID_REDO, "&Redo\tShift+Ctrl+Z");
+    menu_item_undo->Enable(false);
+    menu_item_redo->Enable(false);
+    menubar->Append(menu_edit, "&Edit");
     SetMenuBar(menubar);
 
-    // Closing has no menu item; Ctrl+Q closes as the close box does.
-    wxAcceleratorEntry accelerators[] = {{wxACCEL_CTRL, 'Q', ID_QUIT}};
+    // Closing has no menu item; Ctrl+Q closes as the close box does. Ctrl+Y
+    // redoes too, as on Windows.
+    wxAcceleratorEntry accelerators[] = {{wxACCEL_CTRL, 'Q', ID_QUIT},
+                                         {wxACCEL_CTRL, 'Y', wxID_REDO}};
     SetAcceleratorTable(wxAcceleratorTable(WXSIZEOF(accelerators), accelerators));
 
     // Tab traversal, which the frame itself does not do, works inside a panel.
@@ -225,6 +234,8 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     Bind(wxEVT_MENU, &main_frame::OnMenuSelectRefreshMidi, this,
          menu_item_refresh_midi->GetId());
     Bind(wxEVT_MENU, &main_frame::OnMennuSimulate, this, menu_item_simulate_key->GetId());
+    Bind(wxEVT_MENU, &main_frame::OnMenuSelectUndo, this, menu_item_undo->GetId());
+    Bind(wxEVT_MENU, &main_frame::OnMenuSelectRedo, this, menu_item_redo->GetId());
     Bind(wxEVT_MENU, &main_frame::OnAcceleratorQuit, this, ID_QUIT);
     // Control events are bound here by the control's id rather than on the control, so they
     // arrive whether they are raised by the control or sent to the frame directly.

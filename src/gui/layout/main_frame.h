@@ -43,6 +43,9 @@ protected:
     wxMenuItem* menu_item_refresh_midi = nullptr;
     wxMenuItem* menu_item_simulate_key = nullptr;
     wxMenuItem* menu_item_about = nullptr;
+    wxMenu* menu_edit = nullptr;
+    wxMenuItem* menu_item_undo = nullptr;
+    wxMenuItem* menu_item_redo = nullptr;
 
     wxPanel* root_panel = nullptr;
     wxChoice* midi_choices = nullptr;
@@ -75,6 +78,8 @@ protected:
     virtual void onMenuSelectSave(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuSelectRefreshMidi(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMennuSimulate(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuSelectUndo(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuSelectRedo(wxCommandEvent& event) { event.Skip(); }
     virtual void OnAcceleratorQuit(wxCommandEvent& event) { event.Skip(); }
     virtual void OnChoiceMidiDevice(wxCommandEvent& event) { event.Skip(); }
     // Defined out of line so that this header need not include wx/grid.h.
