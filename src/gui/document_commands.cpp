@@ -146,21 +146,25 @@ void MainFrame::OnMenuSelectOpen(wxCommandEvent& event)
         wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_PREVIEW | wxFD_CHANGE_DIR};
     wxString path;
     if ( file_chooser->choose(this, request, path) )
-    {
-        load(path);
-
-        // wxFD_CHANGE_DIR only acts inside wxFileDialog, which a chooser need
-        // not use. Moving after the load keeps a relative path meaning what
-        // it meant when it was chosen. When the folder cannot be entered the
-        // load has failed and said so; a second message would add nothing.
-        const wxString folder = wxFileName(path).GetPath();
-        if ( !folder.empty() )
-        {
-            wxLogNull quiet;
-            wxSetWorkingDirectory(folder);
-        }
-    }
+        open_map(path);
     event.Skip();
+}
+
+bool MainFrame::open_map(const wxString& path)
+{
+    const bool loaded = load(path);
+
+    // wxFD_CHANGE_DIR only acts inside wxFileDialog, which a chooser need
+    // not use. Moving after the load keeps a relative path meaning what it
+    // meant when it was chosen. When the folder cannot be entered the load
+    // has failed and said so; a second message would add nothing.
+    const wxString folder = wxFileName(path).GetPath();
+    if ( !folder.empty() )
+    {
+        wxLogNull quiet;
+        wxSetWorkingDirectory(folder);
+    }
+    return loaded;
 }
 
 void MainFrame::OnMenuSelectSaveas(wxCommandEvent& event)

@@ -276,6 +276,8 @@ void MainFrame::first_activation_setup()
     first_activation = false;
     reset_data();
     refresh_midi_list();
+    if ( !m_start_map.empty() )
+        open_map(m_start_map);
 }
 
 void MainFrame::OnActivate(wxActivateEvent& event)

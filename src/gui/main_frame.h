@@ -78,6 +78,10 @@ public:
     // Document commands. save() is true when the map was written.
     bool load(const wxString& path);
     bool save(const wxString& path);
+    // Loads the map as "Load" does, and makes its folder the working one.
+    bool open_map(const wxString& path);
+    // Opens the map after the first activation's set-up, as "Load" would.
+    void open_at_start(const wxString& path) { m_start_map = path; }
 
     // Before the map is dropped: with unsaved changes, asks whether to save
     // them. True when the caller may go on (nothing unsaved, saved, or the
@@ -165,6 +169,7 @@ private:
 
     MapDocument m_document;
     wxString m_midi_problem;
+    wxString m_start_map;
 
     // Set once the window has agreed to close.
     bool closing = false;

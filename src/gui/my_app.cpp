@@ -6,18 +6,21 @@
 
 #include <wx/icon.h>
 
-MyApp::MyApp(MidiDevice& midi)
-    : m_midi(midi)
+MyApp::MyApp(MidiDevice& midi, const wxString& map)
+    : m_midi(midi),
+      m_map(map)
 {
     Bind(wxEVT_ACTIVATE_APP, &MyApp::OnActivateApp, this);
 }
 
 bool MyApp::OnInit()
 {
-    // The base class would parse the command line; the program takes no
-    // arguments, so it is not called. The window needs the toolkit to be up,
+    // The base class would parse the command line, which main() has done
+    // already; it is not called. The window needs the toolkit to be up,
     // which is why it is made here and not in the constructor.
     MainFrame* frame = new MainFrame(nullptr, m_midi);
+    if ( !m_map.empty() )
+        frame->open_at_start(m_map);
     frame->SetIcon(tonvik_icon());
     native_window::prepare_first_show(*frame);
     frame->Show();

@@ -9,7 +9,8 @@ class MidiDevice;
 class MyApp : public wxApp
 {
 public:
-    explicit MyApp(MidiDevice& midi);
+    // `map`, when not empty, is opened once the window is set up.
+    MyApp(MidiDevice& midi, const wxString& map = wxString());
 
     bool OnInit() override;
 
@@ -17,6 +18,7 @@ private:
     void OnActivateApp(wxActivateEvent& event);
 
     MidiDevice& m_midi;
+    wxString m_map;
     wxWeakRef<MainFrame> m_frame;
     bool m_forwarding = false;
 };

@@ -3,6 +3,7 @@
 #include "core/map_writer.h"
 #include "core/notify.h"
 
+#include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 
@@ -304,4 +305,42 @@ TEST_F(DocumentTest, RefusedActionBoxShowsNonAsciiText)
     wxTEST_DIALOG(notify_user("Error seting value",
                               "Error action not valid for object type'BUTTON_G\xD6' 0"),
                   box);
+}
+
+// "tonvik MAP" opens MAP once the window is set up, as "Load" would; a map
+// that cannot be read is told and leaves the new map.
+TEST_F(DocumentTest, MapNamedAtStartIsOpenedAfterTheSetUp)
+{
+    write("show.cvmidi", OLD_MAP);
+    write("torn.cvmidi", "<MIDIMAP><BUTTONS>");
+    fs::create_directory(folder / "folder.cvmidi");
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> entries;
+        const char* problem;  // the load's box, or nullptr
+    } cases[] = {
+        {"show.cvmidi", {"0/9/2", "1/7/0", "2/5/0"}, nullptr},
+        {"missing.cvmidi", {"0/0/0"}, "the file cannot be opened: No such file or directory"},
+        {"torn.cvmidi", {"0/0/0"}, "line 1, column 19: no element found"},
+        {"folder.cvmidi", {"0/0/0"}, "the file cannot be opened: Is a directory"},
+    };
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.name);
+        auto* window = new TestMainFrame(midi, std::make_unique<ScriptedFileChooser>());
+        window->open_at_start(path(c.name));
+        window->Show();
+        std::vector<ExpectMessageBox> boxes;
+        if ( c.problem )
+            boxes.push_back(load_problem(path(c.name), c.problem));
+        with_boxes(boxes, [&] { window->activate(); });
+
+        EXPECT_EQ(window->entries(), c.entries);
+        EXPECT_EQ(window->grid->GetNumberRows(), static_cast<int>(c.entries.size()));
+        EXPECT_EQ(window->filename(), c.problem ? wxString() : path(c.name));
+        EXPECT_FALSE(window->document().modified());
+        window->Destroy();
+        wxTheApp->ProcessIdle();
+    }
 }

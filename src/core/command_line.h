@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What the program was asked to do by its arguments.
+struct CommandLine
+{
+    enum class Action
+    {
+        Run,      // `map` is the map to open, or empty
+        Help,
+        Version,
+        Misuse,   // `problem` says what was wrong
+    };
+
+    Action action = Action::Run;
+    std::string map;
+    std::string problem;
+};
+
+// "Usage: tonvik [--help] [--version] [MAP]"
+extern const char* const USAGE_LINE;
+
+// The arguments after the program's name. "--" ends the options, so that a
+// map whose name begins with "-" can be named.
+CommandLine parse_command_line(const std::vector<std::string>& arguments);
+
+// What --help prints.
+std::string help_text();

@@ -1,0 +1,94 @@
+#!/bin/sh
+# The real program's command line: --help, --version and a wrong option
+# answer without a display; "tonvik MAP" opens MAP once the window is set up,
+# read over AT-SPI as a screen reader reads the grid, and a map that cannot
+# be read is told in the load's box and leaves the new map. Runs under a
+# window manager on the X display given by xvfb-run and on a private D-Bus
+# session, with the PortMidi stand-in preloaded.
+# Usage: command_line.sh tonvik libfake_portmidi.so python3
+set -u
+
+program=$1
+fake=$2
+python=$3
+atspi="$(dirname "$0")/atspi.py"
+
+. "$(dirname "$0")/driver.sh"
+
+work=$(mktemp -d)
+wm=""
+trap '[ -n "$wm" ] && kill "$wm" 2>/dev/null; rm -rf "$work"' EXIT
+
+# Without a display, as in a terminal over ssh or a packaging script.
+env -u DISPLAY "$program" --help >"$work/help" 2>&1 || fail "--help did not exit with 0"
+head -n 1 "$work/help" | grep -qx 'Usage: tonvik \[--help\] \[--version\] \[MAP\]' ||
+    fail "--help printed: $(cat "$work/help")"
+version=$(env -u DISPLAY "$program" --version) || fail "--version did not exit with 0"
+[ "$version" = "tonvik $(sed -n '1s/^tonvik (\([^)]*\)).*/\1/p' "$(dirname "$0")/../../data/changelog")" ] ||
+    fail "--version printed '$version'"
+env -u DISPLAY "$program" --bogus >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" -eq 2 ] || fail "an unknown option exited with $status"
+[ ! -s "$work/out" ] || fail "an unknown option printed to standard output: $(cat "$work/out")"
+grep -qx 'Usage: tonvik \[--help\] \[--version\] \[MAP\]' "$work/err" ||
+    fail "an unknown option printed: $(cat "$work/err")"
+
+# expect_grid EXPECTED: waits until the grid reads EXPECTED over AT-SPI.
+expect_grid()
+{
+    tries=0
+    until seen=$("$python" "$atspi" grid) && [ "$seen" = "$1" ]; do
+        tries=$((tries + 1))
+        [ "$tries" -lt 50 ] || fail "the grid reads '$seen', expected '$1'"
+        sleep 0.2
+    done
+}
+
+# open MAP: starts the program on MAP, named from the working folder.
+open()
+{
+    mkdir -p "$work/cwd"
+    (
+        cd "$work/cwd" &&
+        TONVIK_FAKE_MIDI_DEVICES="$work/devices" TONVIK_FAKE_MIDI_PLAY="$work/play" \
+        TONVIK_FAKE_MIDI_LOG="$work/log" LD_PRELOAD="$fake" \
+        exec "$program" "$1" >"$work/stdout.txt" 2>"$work/stderr.txt"
+    ) &
+    pid=$!
+}
+
+quit()
+{
+    xdotool key ctrl+q
+    wait_for "Ctrl+Q to close the program" program_exited
+    wait "$pid" || fail "the program exited with status $?"
+}
+
+: >"$work/devices"
+start_window_manager
+mkdir -p "$work/cwd/My maps"
+cat >"$work/cwd/My maps/Show é.cvmidi" <<'EOF_MAP'
+<MIDIMAP><BUTTONS>
+<BUTTON octave="2" note="5" action="BUTTON_GO1"/><BUTTON octave="0" note="9"/>
+</BUTTONS><FADERS><FADER octave="1" note="7" playback_number="4"/></FADERS></MIDIMAP>
+EOF_MAP
+
+open "My maps/Show é.cvmidi"
+wait_for "the map's window" active_window_named "Show é.cvmidi – Tonvik"
+expect_grid "Button, 0/9, BUTTON_DBO | Row 1 of 3"
+quit
+
+printf '<MIDIMAP><BUTTONS>' >"$work/cwd/torn.cvmidi"
+mkdir "$work/cwd/folder.cvmidi"
+for map in missing.cvmidi torn.cvmidi folder.cvmidi; do
+    open "$map"
+    wait_for "the load's box about $map" active_window_named "Problems"
+    sleep 0.5
+    xdotool key Return
+    wait_for "the new map after $map" active_window_named "Tonvik"
+    expect_grid "Button, 0/0, BUTTON_DBO | Row 1 of 1"
+    quit
+done
+
+echo "command line: --help, --version and a wrong option without a display; a map named" \
+     "with a space and a non-ASCII letter opened; missing, torn and folder maps told"
