@@ -51,12 +51,38 @@ inline Question asked_about(const char* file, int answer)
     return {file, answer};
 }
 
+// The system's words for a failure, as the save reports them: the C
+// library's on POSIX systems; Windows' own messages, which depend on its
+// version and language, are not compared.
+inline std::optional<wxString> system_reason(const char* posix)
+{
+#ifdef _WIN32
+    (void)posix;
+    return std::nullopt;
+#else
+    return wxString(posix);
+#endif
+}
+
 // The box of a save that failed without touching the map on disk: the
 // map's path and the system's reason under the message.
-inline ExpectMessageBox save_problem(const wxString& path, const wxString& reason)
+inline ExpectMessageBox save_problem(const wxString& path, const char* reason)
 {
-    return ExpectMessageBox("Problems", "Problem saving the file", wxICON_ERROR, wxID_OK,
-                            path + "\n" + reason + "\n\nThe map on disk is unchanged.");
+    const std::optional<wxString> words = system_reason(reason);
+    return ExpectMessageBox(
+        "Problems", "Problem saving the file", wxICON_ERROR, wxID_OK,
+        [path, words](const wxString& seen) {
+            wxString said;
+            EXPECT_TRUE(seen.StartsWith(path + "\n", &said)) << seen.utf8_string();
+            wxString why;
+            EXPECT_TRUE(said.EndsWith("\n\nThe map on disk is unchanged.", &why))
+                << seen.utf8_string();
+            EXPECT_FALSE(why.empty());
+            if ( words )
+            {
+                EXPECT_EQ(why, *words);
+            }
+        });
 }
 
 inline ExpectMessageBox load_problem(const wxString& path, const wxString& where_and_what)
@@ -179,7 +205,7 @@ protected:
     // `answers`, and expects the save to fail without touching any file.
     // `around`, if given, runs the save, e.g. with a limit that makes it fail.
     void expect_save_fails(const std::string& chosen, const std::vector<Question>& answers,
-                           const wxString& reason,
+                           const char* reason,
                            const std::function<void(const std::function<void()>&)>& around = {})
     {
         const auto before = snapshot();

@@ -55,14 +55,27 @@ private:
 
 // Expects a message box with the given caption, text and icon, and answers
 // it with `answer` (wxID_OK, wxID_YES, wxID_NO, wxID_CANCEL). The text under
-// the message is checked when `extended` is given.
+// the message is checked when `extended` is given: it is that text, or
+// `check` is called with it.
 class ExpectMessageBox : public wxExpectModalBase<wxMessageDialog, ExpectMessageBox>
 {
 public:
+    using Check = std::function<void(const wxString&)>;
+
     ExpectMessageBox(const wxString& caption, const wxString& text, long icon,
                      int answer = wxID_OK, std::optional<wxString> extended = std::nullopt)
+        : ExpectMessageBox(caption, text, icon, answer,
+                           extended ? Check([expected = *extended](const wxString& seen) {
+                               EXPECT_EQ(seen, expected);
+                           })
+                                    : Check())
+    {
+    }
+
+    ExpectMessageBox(const wxString& caption, const wxString& text, long icon, int answer,
+                     Check check)
         : m_caption(caption), m_text(text), m_icon(icon), m_answer(answer),
-          m_extended(std::move(extended))
+          m_extended(std::move(check))
     {
     }
 
@@ -72,9 +85,7 @@ protected:
         EXPECT_EQ(dialog->GetCaption(), m_caption);
         EXPECT_EQ(dialog->GetMessage(), m_text);
         if ( m_extended )
-        {
-            EXPECT_EQ(dialog->GetExtendedMessage(), *m_extended);
-        }
+            m_extended(dialog->GetExtendedMessage());
         const long icons = wxICON_INFORMATION | wxICON_ERROR | wxICON_QUESTION | wxICON_WARNING;
         EXPECT_EQ(dialog->GetMessageDialogStyle() & icons, m_icon) << m_text.utf8_string();
         return m_answer;
@@ -90,7 +101,7 @@ private:
     wxString m_text;
     long m_icon;
     int m_answer;
-    std::optional<wxString> m_extended;
+    Check m_extended;
 };
 
 // Expects the question asked before unsaved changes are dropped, about the
