@@ -3,6 +3,7 @@
 #include "core/notify.h"
 #include "gui/flag_scope.h"
 #include "gui/port/accessibility.h"
+#include "gui/recovery_keeper.h"
 #include "gui/text_conversion.h"
 
 #include <wx/grid.h>
@@ -59,7 +60,8 @@ private:
 } // namespace
 
 MainFrame::MainFrame(wxWindow* parent, MidiDevice& midi_device,
-                     std::unique_ptr<FileChooser> chooser)
+                     std::unique_ptr<FileChooser> chooser,
+                     std::optional<std::string> recovery_folder)
     : main_frame(parent),
       midi(midi_device),
       file_chooser(chooser ? std::move(chooser) : std::make_unique<DialogFileChooser>()),
@@ -68,6 +70,15 @@ MainFrame::MainFrame(wxWindow* parent, MidiDevice& midi_device,
 {
     previous_notifier = set_notifier(notifier.get());
     m_document.add_listener(*this);
+
+    // RECOVERY PLACEHOLDER: Restore replaces only a map without unsaved
+    // changes until the window can ask about them; then it becomes
+    // [this] { return save_changes_first(); }.
+    m_recovery = std::make_unique<RecoveryKeeper>(
+        *this,
+        RecoveryBar{recovery_panel, recovery_text, button_restore, button_discard,
+                    button_recovery_later, grid},
+        m_document, std::move(recovery_folder), [this] { return !m_document.modified(); });
 
     // Each label tells a screen reader what the value beside it is.
     accessibility::set_label_for(*midi_channel_label, *midi_octave_text);
@@ -232,6 +243,7 @@ void MainFrame::first_activation_setup()
     first_activation = false;
     reset_data();
     refresh_midi_list();
+    m_recovery->offer_kept_maps();
 }
 
 void MainFrame::OnActivate(wxActivateEvent& event)
@@ -251,6 +263,9 @@ void MainFrame::OnAcceleratorQuit(wxCommandEvent& event)
 
 void MainFrame::OnClose(wxCloseEvent& event)
 {
+    // Unsaved work is kept for recovery. A close that the user may refuse
+    // is to pass false once the user has chosen to drop the changes.
+    m_recovery->closing(true);
     release_midi_input();
     event.Skip();
 }

@@ -8,11 +8,14 @@
 #include "gui/layout/main_frame.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 class Notifier;
+class RecoveryKeeper;
 
 
 // The main window: it shows the map document, row for row in the grid and
@@ -28,9 +31,11 @@ class MainFrame : public main_frame, private MapDocumentListener
 {
 public:
     // The device outlives the frame. Without a chooser, files are chosen
-    // with the toolkit's file dialog.
+    // with the toolkit's file dialog. Unsaved maps are kept for recovery in
+    // `recovery_folder`, by default the user's state folder.
     MainFrame(wxWindow* parent, MidiDevice& midi,
-              std::unique_ptr<FileChooser> file_chooser = nullptr);
+              std::unique_ptr<FileChooser> file_chooser = nullptr,
+              std::optional<std::string> recovery_folder = std::nullopt);
     ~MainFrame() override;
 
     // Call once the window is built, its icon set and shown. The first
@@ -116,6 +121,8 @@ protected:
 
     std::unique_ptr<FileChooser> file_chooser;
 
+    RecoveryKeeper& recovery() { return *m_recovery; }
+
 private:
     void map_changed(const MapChange& change) override;
 
@@ -140,6 +147,8 @@ private:
     void describe_selection();
 
     MapDocument m_document;
+    // After the document, which it listens to until it goes.
+    std::unique_ptr<RecoveryKeeper> m_recovery;
     wxString m_midi_problem;
 
     // Set while this class changes the grid's selection or cursor, so that

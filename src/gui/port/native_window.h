@@ -1,5 +1,6 @@
 #pragma once
 
+class wxDialog;
 class wxTopLevelWindow;
 
 // What a top-level window needs from the platform before it is first shown.
@@ -9,5 +10,10 @@ namespace native_window
 
 // Call before the first Show().
 void prepare_first_show(wxTopLevelWindow& window);
+
+// Ends a modal dialog that runs a loop of the toolkit's own rather than
+// wxWidgets' (a message box on GTK), as closing it from the title bar would.
+// Ports whose modal loops all end through EndModal() do nothing.
+void cancel_native_dialog(wxDialog& dialog);
 
 } // namespace native_window

@@ -5,4 +5,6 @@ namespace native_window
 
 void prepare_first_show(wxTopLevelWindow&) {}
 
+void cancel_native_dialog(wxDialog&) {}
+
 } // namespace native_window
