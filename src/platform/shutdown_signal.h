@@ -4,7 +4,8 @@
 // asks the program to end: SIGTERM, SIGHUP and SIGINT on POSIX. Once they are
 // caught, the first of them is noted instead of ending the program, so that
 // the window can keep unsaved work and close; a second one ends the program
-// at once, for a program that no longer answers. Windows sends a windowed
+// at once, for a program that no longer answers. A signal that the program
+// was started ignoring stays ignored. Windows sends a windowed
 // program no such signal: there the session's end comes through the toolkit,
 // and nothing is caught.
 

@@ -36,7 +36,14 @@ void catch_shutdown_signals()
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for ( const int signal : SHUTDOWN_SIGNALS )
+    {
+        // One that is ignored was meant to be, as nohup does with SIGHUP and
+        // a shell with SIGINT for a program it starts in the background.
+        struct sigaction before{};
+        if ( ::sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN )
+            continue;
         ::sigaction(signal, &action, nullptr);
+    }
 }
 
 int shutdown_signal()

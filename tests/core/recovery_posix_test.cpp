@@ -234,6 +234,15 @@ TEST(ShutdownSignals, TheFirstIsNotedAndTheSecondEndsTheProgram)
                   }),
                   "signal " + std::to_string(signal));
     }
+    // Started ignoring one, as under nohup, the program goes on ignoring it.
+    EXPECT_EQ(ending_of([] {
+                  std::signal(SIGHUP, SIG_IGN);
+                  catch_shutdown_signals();
+                  ::raise(SIGHUP);
+                  ::raise(SIGTERM);
+                  ::_exit(shutdown_signal() == SIGTERM ? 0 : 1);
+              }),
+              "exit 0");
     // Without a signal, nothing is noted and the program ends as it says.
     EXPECT_EQ(ending_of([] {
                   catch_shutdown_signals();

@@ -65,7 +65,8 @@ EOF
 
 # start_program PROGRAM FAKE: runs PROGRAM in $work/cwd (where the file
 # chooser starts) with the devices listed in $work/devices, and sets $pid and
-# $window.
+# $window. Unsaved maps are kept in $state_home/tonvik, by default in
+# $work/state, never in the home of whoever runs the tests.
 start_program()
 {
     mkdir -p "$work/cwd"
@@ -73,12 +74,15 @@ start_program()
     : >"$work/log"
     (
         cd "$work/cwd" &&
+        XDG_STATE_HOME="${state_home:-$work/state}" \
         TONVIK_FAKE_MIDI_DEVICES="$work/devices" TONVIK_FAKE_MIDI_PLAY="$work/play" \
         TONVIK_FAKE_MIDI_LOG="$work/log" LD_PRELOAD="$2" \
         exec "$1" >"$work/stdout.txt" 2>"$work/stderr.txt"
     ) &
     pid=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tonvik$' | head -n 1)
+    # This program's window, even while another runs.
+    window=$(timeout 20 xdotool search --sync --onlyvisible --all --pid "$pid" --name '^Tonvik$' |
+             head -n 1)
     [ -n "$window" ] || fail "no window titled Tonvik appeared"
     xdotool windowactivate --sync "$window" 2>/dev/null
     wait_for "an input to be opened" grep -q '^open ' "$work/log"
