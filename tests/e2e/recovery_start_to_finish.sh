@@ -73,18 +73,6 @@ kept_map_is_expected()
         tail -n 1 "$kept" | grep -Eqx '<\?tonvik-kept file="" time="[0-9]+"\?>'
 }
 
-# The controls of the learning test: three button styles and a fader, which
-# gets an action.
-learn_controls()
-{
-    play $loop_back 90 30 7f 80 30 00
-    play $pads 90 24 7f f8 00 00 80 24 00
-    play $pads 91 28 7f 91 28 00
-    play $pads b0 40 7f b0 40 00
-    play $pads b2 07 0a b2 07 0b b2 07 0c
-    choose_action playback_2
-}
-
 # ended_by SIGNAL STATUS: waits for the program to end and expects STATUS,
 # and MIDI released on the way out.
 ended_by()
