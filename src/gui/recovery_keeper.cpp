@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -33,7 +34,7 @@ wxString map_name(const KeptMap& map)
 
 wxString controls_text(std::size_t count)
 {
-    return wxString::Format(count == 1 ? "%zu control" : "%zu controls", count);
+    return std::to_string(count) + (count == 1 ? " control" : " controls");
 }
 
 wxString time_text(std::int64_t time)
@@ -276,7 +277,10 @@ void RecoveryKeeper::show_bar()
             offer = true;
             text = "Tonvik ended without saving this map";
             if ( m_offered > 1 )
-                text += wxString::Format(" (%zu of %zu)", m_offered - m_offers.size() + 1, m_offered);
+            {
+                text += " (" + std::to_string(m_offered - m_offers.size() + 1) + " of "
+                        + std::to_string(m_offered) + ")";
+            }
             text += ":\n" + map_name(map) + ", " + controls_text(map.entries.size()) + ", kept "
                     + time_text(map.time);
         }

@@ -2,6 +2,7 @@
 
 #include "core/map_writer.h"
 #include "core/recovery.h"
+#include "gui/port/native_window.h"
 #include "gui/recovery_keeper.h"
 #include "support/files.h"
 #include "support/temporary_folder.h"
@@ -343,13 +344,13 @@ TEST_F(RecoveryTest, ASignalToEndKeepsTheMapAndClosesTheWindow)
 }
 
 // A modal dialog's loop would keep the window from going: the dialog is
-// ended as Cancel would end it, and the window closes at the next tick.
+// ended as Cancel would end it, and the window closes at the next tick. The
+// toolkit's own message boxes are ended where the port can end them.
 TEST_F(RecoveryTest, ASignalToEndEndsOpenDialogsFirst)
 {
     frame->activate();
     learn(0, 36);
     const auto end_now = [&](wxDialog&) {
-        frame->tick();
         frame->recovery().shut_down_if_asked(SIGTERM);
         EXPECT_EQ(kept(kept_path()), shown());
         EXPECT_FALSE(wxTheApp->IsScheduledForDestruction(frame));
@@ -360,6 +361,7 @@ TEST_F(RecoveryTest, ASignalToEndEndsOpenDialogsFirst)
         EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
         EXPECT_TRUE(real.shown());
     }
+    if ( native_window::can_cancel_native_dialogs() )
     {
         RealModalDialog<wxMessageDialog> real(end_now);
         EXPECT_EQ(wxMessageBox("Replace it?", "Question", wxYES_NO, frame), wxCANCEL);

@@ -13,7 +13,9 @@ void prepare_first_show(wxTopLevelWindow& window);
 
 // Ends a modal dialog that runs a loop of the toolkit's own rather than
 // wxWidgets' (a message box on GTK), as closing it from the title bar would.
-// Ports whose modal loops all end through EndModal() do nothing.
+// Ports that cannot do nothing: there, only the signals to end that such a
+// port does not have would ask for it.
 void cancel_native_dialog(wxDialog& dialog);
+bool can_cancel_native_dialogs();
 
 } // namespace native_window

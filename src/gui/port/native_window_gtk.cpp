@@ -27,4 +27,9 @@ void cancel_native_dialog(wxDialog& dialog)
         gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_DELETE_EVENT);
 }
 
+bool can_cancel_native_dialogs()
+{
+    return true;
+}
+
 } // namespace native_window
