@@ -260,11 +260,16 @@ TEST_F(RecoveryTest, KeptMapsAreOfferedInTurn)
 
     EXPECT_EQ(bar(), "A kept unsaved map cannot be read and is left where it is:\n" + broken
                          + ": line 3, column 1: no element found [Dismiss]");
+    frame->button_recovery_later->SetFocus();
+    process_pending_events();
+    ASSERT_EQ(wxWindow::FindFocus(), frame->button_recovery_later);
     frame->click(frame->button_recovery_later);
     EXPECT_EQ(bar(), "hidden");
     EXPECT_TRUE(fs::exists(broken));
-    EXPECT_TRUE(frame->grid->HasFocus() || frame->grid->GetGridWindow()->HasFocus()
-                || wxWindow::FindFocus() == nullptr);
+    // The focus goes on to the list, as at the start, rather than stay on a
+    // hidden button.
+    process_pending_events();
+    EXPECT_EQ(wxWindow::FindFocus(), frame->grid);
 }
 
 TEST_F(RecoveryTest, NothingKeptNoBar)
