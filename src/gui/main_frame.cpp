@@ -263,8 +263,9 @@ void MainFrame::OnAcceleratorQuit(wxCommandEvent& event)
 
 void MainFrame::OnClose(wxCloseEvent& event)
 {
-    // Unsaved work is kept for recovery. A close that the user may refuse
-    // is to pass false once the user has chosen to drop the changes.
+    // Unsaved work is kept for recovery. Once the window asks about unsaved
+    // changes, false goes here when the user chose not to save them; a
+    // close that cannot be refused (the session ends, a signal) keeps them.
     m_recovery->closing(true);
     release_midi_input();
     event.Skip();
