@@ -151,11 +151,12 @@ private:
     }
 
     static void XMLCALL on_processing_instruction(void* data, const XML_Char* target,
-                                                  const XML_Char*)
+                                                  const XML_Char* text)
     {
         guarded(data, [&](TreeBuilder& builder) {
             const std::size_t index = builder.add(XmlNode::Kind::ProcessingInstruction);
             builder.m_document.nodes[index].name = target;
+            builder.m_document.nodes[index].data = text;
         });
     }
 
@@ -272,7 +273,7 @@ MidiKeyList read_map_text(const std::string& text, const std::string& source_nam
     return midi_keys;
 }
 
-MidiKeyList read_map_file(const std::string& path)
+std::string read_map_bytes(const std::string& path)
 {
     // A folder opens as a stream that reads nothing; say what it is instead.
     std::error_code ignored;
@@ -292,6 +293,10 @@ MidiKeyList read_map_file(const std::string& path)
         text.append(chunk, got);
     if ( std::ferror(file.get()) )
         throw MapFileError(path, 0, 0, "the file cannot be read: " + error_text(errno));
+    return text;
+}
 
-    return read_map_text(text, path);
+MidiKeyList read_map_file(const std::string& path)
+{
+    return read_map_text(read_map_bytes(path), path);
 }

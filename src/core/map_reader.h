@@ -47,6 +47,7 @@ struct XmlNode
 
     Kind kind = Kind::Document;
     std::string name;  // an element's tag, or a processing instruction's target
+    std::string data;  // a processing instruction's data
     std::vector<std::pair<std::string, std::string>> attributes;  // in document order
     int line = 0;  // where an element's start tag begins
     std::size_t parent = NONE;
@@ -80,6 +81,9 @@ MidiKeyList load_seccion(const XmlDocument& document, const char* section);
 // holds a number that is not an int; a text that is not well-formed fails
 // before any entry is made.
 MidiKeyList read_map_text(const std::string& text, const std::string& source_name);
+
+// The bytes of a map file. Throws MapFileError when the file cannot be read.
+std::string read_map_bytes(const std::string& path);
 
 // read_map_text of the file's bytes; also throws MapFileError when the file
 // cannot be read.

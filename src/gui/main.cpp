@@ -3,6 +3,7 @@
 #include "gui/my_app.h"
 #include "gui/portmidi_device.h"
 #include "platform/arguments.h"
+#include "platform/shutdown_signal.h"
 
 #include <iostream>
 
@@ -29,6 +30,8 @@ int main(int argc, char** argv)
     PortMidiDevice midi;
     midi.initialize();
     prepare_actions();
+    // SIGTERM, SIGHUP and SIGINT keep unsaved work and close the window.
+    catch_shutdown_signals();
 
     wxApp::SetInstance(new MyApp(midi, wxString::FromUTF8(line.map)));
     // The arguments were the program's own; the toolkit gets none of them.
@@ -37,5 +40,7 @@ int main(int argc, char** argv)
 
     if ( midi.is_initialized() )
         midi.terminate();
+    // Cleaned up, the program ends the way it was asked to.
+    end_by_shutdown_signal();
     return status;
 }

@@ -3,6 +3,7 @@
 #include "core/notify.h"
 #include "gui/flag_scope.h"
 #include "gui/port/accessibility.h"
+#include "gui/recovery_keeper.h"
 #include "gui/text_conversion.h"
 
 #include <wx/filename.h>
@@ -61,7 +62,8 @@ private:
 } // namespace
 
 MainFrame::MainFrame(wxWindow* parent, MidiDevice& midi_device,
-                     std::unique_ptr<FileChooser> chooser)
+                     std::unique_ptr<FileChooser> chooser,
+                     std::optional<std::string> recovery_folder)
     : main_frame(parent),
       midi(midi_device),
       file_chooser(chooser ? std::move(chooser) : std::make_unique<DialogFileChooser>()),
@@ -70,6 +72,14 @@ MainFrame::MainFrame(wxWindow* parent, MidiDevice& midi_device,
 {
     previous_notifier = set_notifier(notifier.get());
     m_document.add_listener(*this);
+
+    // Restoring a kept map drops the current one: its unsaved changes are
+    // asked about first.
+    m_recovery = std::make_unique<RecoveryKeeper>(
+        *this,
+        RecoveryBar{recovery_panel, recovery_text, button_restore, button_discard,
+                    button_recovery_later, grid},
+        m_document, std::move(recovery_folder), [this] { return save_changes_first(); });
 
     // Each label tells a screen reader what the value beside it is.
     accessibility::set_label_for(*midi_channel_label, *midi_octave_text);
@@ -278,6 +288,7 @@ void MainFrame::first_activation_setup()
     refresh_midi_list();
     if ( !m_start_map.empty() )
         open_map(m_start_map);
+    m_recovery->offer_kept_maps();
 }
 
 void MainFrame::OnActivate(wxActivateEvent& event)
@@ -297,16 +308,22 @@ void MainFrame::OnAcceleratorQuit(wxCommandEvent& event)
 
 void MainFrame::OnClose(wxCloseEvent& event)
 {
-    // A close that cannot be refused (the session ending) asks nothing, nor
-    // does one after the window has agreed to close: on GTK, Ctrl+Q came a
-    // second time once its question was answered.
-    if ( !closing && event.CanVeto()
-         && ask_about_unsaved_changes() == UnsavedChanges::Cancelled )
+    // A close that cannot be refused (the session ending, a signal) asks
+    // nothing, nor does one after the window has agreed to close: on GTK,
+    // Ctrl+Q came a second time once its question was answered.
+    if ( !closing )
     {
-        event.Veto();
-        return;
+        const UnsavedChanges answer =
+            event.CanVeto() ? ask_about_unsaved_changes() : UnsavedChanges::None;
+        if ( answer == UnsavedChanges::Cancelled )
+        {
+            event.Veto();
+            return;
+        }
+        closing = true;
+        // Unsaved work is kept for recovery unless the user chose to drop it.
+        m_recovery->closing(answer != UnsavedChanges::Dropped);
     }
-    closing = true;
     release_midi_input();
     event.Skip();
 }

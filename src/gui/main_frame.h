@@ -8,10 +8,13 @@
 #include "gui/layout/main_frame.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 class Notifier;
+class RecoveryKeeper;
 class SaveError;
 
 
@@ -28,9 +31,11 @@ class MainFrame : public main_frame, private MapDocumentListener
 {
 public:
     // The device outlives the frame. Without a chooser, files are chosen
-    // with the toolkit's file dialog.
+    // with the toolkit's file dialog. Unsaved maps are kept for recovery in
+    // `recovery_folder`, by default the user's state folder.
     MainFrame(wxWindow* parent, MidiDevice& midi,
-              std::unique_ptr<FileChooser> file_chooser = nullptr);
+              std::unique_ptr<FileChooser> file_chooser = nullptr,
+              std::optional<std::string> recovery_folder = std::nullopt);
     ~MainFrame() override;
 
     // Call once the window is built, its icon set and shown. The first
@@ -140,6 +145,8 @@ protected:
     };
     UnsavedChanges ask_about_unsaved_changes();
 
+    RecoveryKeeper& recovery() { return *m_recovery; }
+
 private:
     void map_changed(const MapChange& change) override;
     // The title, and the Edit menu's texts and states, from the document.
@@ -168,6 +175,8 @@ private:
     void describe_selection();
 
     MapDocument m_document;
+    // After the document, which it listens to until it goes.
+    std::unique_ptr<RecoveryKeeper> m_recovery;
     wxString m_midi_problem;
     wxString m_start_map;
 

@@ -1,5 +1,7 @@
 #include "gui/main_frame.h"
+#include "gui/recovery_keeper.h"
 #include "gui/text_conversion.h"
+#include "platform/shutdown_signal.h"
 
 #include <wx/choice.h>
 
@@ -138,6 +140,7 @@ void MainFrame::OnMenuSelectRefreshMidi(wxCommandEvent& event)
 
 void MainFrame::OnTimer(wxTimerEvent& event)
 {
+    m_recovery->shut_down_if_asked(shutdown_signal());
     poll_midi_input();
     event.Skip();
 }

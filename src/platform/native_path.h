@@ -13,3 +13,6 @@ std::filesystem::path path_from_utf8(const std::string& path);
 
 // std::fopen with a UTF-8 path.
 std::FILE* open_file(const std::string& path, const char* mode);
+
+// The path of the file `name` in `folder`, with the system's separator.
+std::string path_in_folder(const std::string& folder, const std::string& name);

@@ -9,3 +9,8 @@ std::FILE* open_file(const std::string& path, const char* mode)
 {
     return std::fopen(path.c_str(), mode);
 }
+
+std::string path_in_folder(const std::string& folder, const std::string& name)
+{
+    return folder + "/" + name;
+}

@@ -25,3 +25,8 @@ std::FILE* open_file(const std::string& path, const char* mode)
     const std::string narrow_mode(mode);
     return ::_wfopen(native.c_str(), std::wstring(narrow_mode.begin(), narrow_mode.end()).c_str());
 }
+
+std::string path_in_folder(const std::string& folder, const std::string& name)
+{
+    return folder + "\\" + name;
+}

@@ -1,5 +1,7 @@
 #include "platform/safe_file.h"
 
+#include "platform/state_folder.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -497,30 +499,6 @@ std::string absolute(const std::string& path)
     return std::string(buffer.data()) + "/" + path;
 }
 
-// The folder for backups of maps in folders that take no new file.
-std::string state_folder()
-{
-    // Relative paths are to be ignored, as in every XDG base directory.
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if ( state && state[0] == '/' )
-        return std::string(state) + "/tonvik";
-    const char* home = std::getenv("HOME");
-    if ( home && home[0] == '/' )
-        return std::string(home) + "/.local/state/tonvik";
-    fail(ENOENT, "no folder for backups: neither XDG_STATE_HOME nor HOME is set");
-}
-
-void make_folders(const std::string& folder)
-{
-    if ( ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST )
-        return;
-    if ( errno != ENOENT || folder_of(folder) == folder )
-        fail(errno, "cannot create the folder " + folder);
-    make_folders(folder_of(folder));
-    if ( ::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST )
-        fail(errno, "cannot create the folder " + folder);
-}
-
 std::uint64_t fnv1a(const std::string& text)
 {
     std::uint64_t hash = 14695981039346656037ull;
@@ -565,7 +543,7 @@ std::string backup_name(const std::string& absolute_path)
 // save left.
 std::string backup_in_state_folder(const std::string& path)
 {
-    return state_folder() + "/" + backup_name(absolute(path));
+    return user_state_folder() + "/" + backup_name(absolute(path));
 }
 
 struct BackupName
@@ -606,7 +584,7 @@ Removal write_backup(const std::string& backup, const Descriptor& folder_lock,
                      bool beside_the_map, const std::string& old_text)
 {
     if ( !beside_the_map )
-        make_folders(folder_of(backup));
+        make_private_folder(folder_of(backup));
     // A backup that an interrupted save left is not reused: it may have other
     // links or other readers.
     remove_if_there(backup);

@@ -9,7 +9,12 @@ Usage: atspi.py focus | grid | tree | fits | names
   fits   "fits" when the radio box and its choices lie whole inside the
          window's contents (between the menu bar and the status bar),
          otherwise what sticks out; then the sizes seen
+  bar    the recovery bar's text and its shown buttons, as
+         "text [Button] [Button]", or "no bar" while it is hidden
+With $TONVIK_PID set, the program of that process id is read, for when two
+run at once.
 """
+import os
 import sys
 
 import pyatspi
@@ -18,8 +23,10 @@ APPLICATION = "tonvik"
 
 
 def application():
+    pid = os.environ.get("TONVIK_PID")
     for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name == APPLICATION:
+        if app is not None and app.name == APPLICATION and (
+                pid is None or app.get_process_id() == int(pid)):
             return app
     sys.exit("no accessible application named " + APPLICATION)
 
@@ -133,7 +140,32 @@ def names():
     return "heard %d" % len(heard)
 
 
-COMMANDS = {"focus": focus, "grid": grid, "tree": tree, "fits": fits, "names": names}
+def showing(accessible):
+    return accessible.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def bar():
+    # The panel that holds the Restore button, shown or not.
+    for accessible in walk(application()):
+        if accessible.getRole() == pyatspi.ROLE_PUSH_BUTTON and accessible.name == "Restore":
+            panel = accessible.parent
+            if not showing(panel):
+                return "no bar"
+            words = []
+            for index in range(panel.childCount):
+                child = panel.getChildAtIndex(index)
+                if child is None or not showing(child):
+                    continue
+                if child.getRole() == pyatspi.ROLE_PUSH_BUTTON:
+                    words.append("[%s]" % child.name)
+                else:
+                    words.insert(0, child.name.replace("\n", " / "))
+            return " ".join(words)
+    return "no recovery bar in the window"
+
+
+COMMANDS = {"focus": focus, "grid": grid, "tree": tree, "fits": fits, "names": names,
+            "bar": bar}
 
 if __name__ == "__main__":
     if len(sys.argv) != 2 or sys.argv[1] not in COMMANDS:

@@ -65,7 +65,8 @@ EOF
 
 # start_program PROGRAM FAKE: runs PROGRAM in $work/cwd (where the file
 # chooser starts) with the devices listed in $work/devices, and sets $pid and
-# $window.
+# $window. Unsaved maps are kept in $state_home/tonvik, by default in
+# $work/state, never in the home of whoever runs the tests.
 start_program()
 {
     mkdir -p "$work/cwd"
@@ -73,12 +74,15 @@ start_program()
     : >"$work/log"
     (
         cd "$work/cwd" &&
+        XDG_STATE_HOME="${state_home:-$work/state}" \
         TONVIK_FAKE_MIDI_DEVICES="$work/devices" TONVIK_FAKE_MIDI_PLAY="$work/play" \
         TONVIK_FAKE_MIDI_LOG="$work/log" LD_PRELOAD="$2" \
         exec "$1" >"$work/stdout.txt" 2>"$work/stderr.txt"
     ) &
     pid=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tonvik$' | head -n 1)
+    # This program's window, even while another runs.
+    window=$(timeout 20 xdotool search --sync --onlyvisible --all --pid "$pid" --name '^Tonvik$' |
+             head -n 1)
     [ -n "$window" ] || fail "no window titled Tonvik appeared"
     xdotool windowactivate --sync "$window" 2>/dev/null
     wait_for "an input to be opened" grep -q '^open ' "$work/log"
@@ -98,6 +102,25 @@ play()
     if grep -qx "open $1" "$work/log"; then
         wait_for "the program to read '$*'" more_reads_than "$before"
     fi
+}
+
+# learn_controls: a button of each style and a fader from the pads, and an
+# action for the fader; the map then reads as e2e/learned.cvmidi.
+learn_controls()
+{
+    # A press on the loop-back port would add 0/48 if that port were open.
+    play $loop_back 90 30 7f 80 30 00
+    # Note-on, a timing clock, then note-off: still a press, as a controller
+    # with a running clock sends it.
+    play $pads 90 24 7f f8 00 00 80 24 00
+    # Note-on 127 then note-on 0: value.
+    play $pads 91 28 7f 91 28 00
+    # Control change 127 then 0: change.
+    play $pads b0 40 7f b0 40 00
+    # Control change through 10, 11, 12: a fader, learned last so that it is
+    # the selected entry.
+    play $pads b2 07 0a b2 07 0b b2 07 0c
+    choose_action playback_2
 }
 
 active_window_is()

@@ -26,20 +26,7 @@ plug_in_pads
 start_window_manager
 start_program "$program" "$fake"
 
-# A press on the loop-back port would add 0/48 if that port were open.
-play $loop_back 90 30 7f 80 30 00
-# Note-on, a timing clock, then note-off: still a press, as a controller
-# with a running clock sends it.
-play $pads 90 24 7f f8 00 00 80 24 00
-# Note-on 127 then note-on 0: value.
-play $pads 91 28 7f 91 28 00
-# Control change 127 then 0: change.
-play $pads b0 40 7f b0 40 00
-# Control change through 10, 11, 12: a fader, learned last so that it is
-# the selected entry.
-play $pads b2 07 0a b2 07 0b b2 07 0c
-
-choose_action playback_2
+learn_controls
 save_as show
 close_program
 

@@ -1,9 +1,12 @@
 #include "gui_test.h"
+#include "support/temporary_folder.h"
 
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
+
+#include <filesystem>
 
 void process_pending_events()
 {
@@ -137,8 +140,15 @@ bool ScriptedFileChooser::choose(wxWindow* /* parent */, const Request& request,
     return true;
 }
 
-TestMainFrame::TestMainFrame(MidiDevice& midi, std::unique_ptr<FileChooser> chooser)
-    : MainFrame(nullptr, midi, std::move(chooser))
+const std::string& test_recovery_folder()
+{
+    static const TemporaryFolder folder;
+    return folder.path();
+}
+
+TestMainFrame::TestMainFrame(MidiDevice& midi, std::unique_ptr<FileChooser> chooser,
+                             const std::string& recovery_folder)
+    : MainFrame(nullptr, midi, std::move(chooser), recovery_folder)
 {
     // Ticks are sent by the tests themselves, so that events are read when
     // a test says so and not whenever a nested loop happens to run.
@@ -283,6 +293,10 @@ void MainFrameTest::TearDown()
 {
     frame->Destroy();
     wxTheApp->ProcessIdle();
+    // A window that went with unsaved changes kept them; the next test's
+    // window would offer them.
+    for ( const auto& entry : std::filesystem::directory_iterator(test_recovery_folder()) )
+        std::filesystem::remove_all(entry.path());
 }
 
 void MainFrameTest::set_document(const std::vector<std::array<int, 3>>& entries,

@@ -208,20 +208,29 @@ public:
     std::vector<Request> requests;
 };
 
+// The folder where the tests' windows keep unsaved maps, for the whole test
+// run; MainFrameTest empties it after each test.
+const std::string& test_recovery_folder();
+
 // The main window with its state and widgets open to the tests.
 class TestMainFrame : public MainFrame
 {
 public:
-    TestMainFrame(MidiDevice& midi, std::unique_ptr<FileChooser> chooser);
+    TestMainFrame(MidiDevice& midi, std::unique_ptr<FileChooser> chooser,
+                  const std::string& recovery_folder = test_recovery_folder());
 
     using MainFrame::activated_before_built;
     using MainFrame::first_activation;
     using MainFrame::midi_info;
     using MainFrame::midi_input;
     using MainFrame::previo_midi_key;
+    using MainFrame::recovery;
 
     using main_frame::action_text;
     using main_frame::button_delete;
+    using main_frame::button_discard;
+    using main_frame::button_recovery_later;
+    using main_frame::button_restore;
     using main_frame::button_panel;
     using main_frame::button_set_action;
     using main_frame::empty_panel;
@@ -242,6 +251,8 @@ public:
     using main_frame::note_name_text;
     using main_frame::note_text;
     using main_frame::radio_box_midi_message;
+    using main_frame::recovery_panel;
+    using main_frame::recovery_text;
     using main_frame::status_bar;
 
     // Real events, through the window's own event processing.

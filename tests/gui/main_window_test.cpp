@@ -384,7 +384,7 @@ INSTANTIATE_TEST_SUITE_P(Fonts, GridSizingTest, testing::Values(0, 5),
 TEST(MainFrameTimer, PollsEvery100Milliseconds)
 {
     ScriptedMidiDevice midi;
-    MainFrame* frame = new MainFrame(nullptr, midi);
+    MainFrame* frame = new MainFrame(nullptr, midi, nullptr, test_recovery_folder());
     wxTimer* timer = nullptr;
     struct Access : main_frame
     {

@@ -18,6 +18,9 @@ namespace
 // Wide enough for most catalogue names; longer ones are ellipsized.
 constexpr int ACTION_TEXT_MIN_WIDTH = 100;
 
+// Room for a map's name, count and time beside the recovery bar's buttons.
+constexpr int RECOVERY_TEXT_MIN_WIDTH = 300;
+
 // The room a sizer's shown items need side by side. A box sizer's own
 // minimum also keeps its stretch factors' proportions at that size, which
 // with factors of 1 and 10 asks for a window far larger than its contents.
@@ -105,6 +108,25 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     top_panel->SetCanFocus(false);
     top_sizer->Add(top_panel, 4, wxEXPAND | wxALL, 5);
     frame_sizer->Add(top_sizer, 1, wxEXPAND, 0);
+
+    recovery_panel = new wxPanel(root_panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                 wxTAB_TRAVERSAL | wxBORDER_THEME);
+    wxBoxSizer* recovery_sizer = new wxBoxSizer(wxHORIZONTAL);
+    // Two lines: what the bar is about, then the map. A long path is cut
+    // in the middle, and the whole text is the tooltip.
+    recovery_text = new wxStaticText(recovery_panel, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                     wxDefaultSize, wxST_ELLIPSIZE_MIDDLE | wxST_NO_AUTORESIZE);
+    recovery_text->SetMinSize(wxSize(RECOVERY_TEXT_MIN_WIDTH, 2 * recovery_text->GetCharHeight() + 4));
+    recovery_sizer->Add(recovery_text, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    // Not "&Discard": Alt+D is Delete's.
+    button_restore = new wxButton(recovery_panel, wxID_ANY, "&Restore");
+    button_discard = new wxButton(recovery_panel, wxID_ANY, "Di&scard");
+    button_recovery_later = new wxButton(recovery_panel, wxID_ANY, "&Later");
+    for ( wxButton* button : {button_restore, button_discard, button_recovery_later} )
+        recovery_sizer->Add(button, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    recovery_panel->SetSizer(recovery_sizer);
+    recovery_panel->Hide();
+    frame_sizer->Add(recovery_panel, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
 
     wxBoxSizer* main_sizer = new wxBoxSizer(wxHORIZONTAL);
     grid = new wxGrid(root_panel, wxID_ANY);
@@ -213,13 +235,8 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     SetSizer(root_sizer);
     status_bar = CreateStatusBar(1, wxSTB_SIZEGRIP, wxID_ANY);
 
-    // With larger text the contents need more room than the usual sizes;
-    // a window smaller than its contents would cut the radio box off.
-    const wxSize needed = room_needed(*frame_sizer) + (GetSize() - GetClientSize());
-    const wxSize min_size(std::max(800, needed.x), std::max(350, needed.y));
-    SetSizeHints(min_size, wxDefaultSize);
-    SetSize(wxSize(std::max(size.x, min_size.x), std::max(size.y, min_size.y)));
-    Layout();
+    SetSize(size);
+    fit_contents();
 
     Centre(wxBOTH);
 
@@ -260,6 +277,18 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
 main_frame::~main_frame()
 {
     m_timer1.Stop();
+}
+
+void main_frame::fit_contents()
+{
+    // With larger text the contents need more room than the usual sizes;
+    // a window smaller than its contents would cut the radio box off.
+    const wxSize needed = room_needed(*root_panel->GetSizer()) + (GetSize() - GetClientSize());
+    const wxSize min_size(std::max(800, needed.x), std::max(350, needed.y));
+    SetSizeHints(min_size, wxDefaultSize);
+    const wxSize size = GetSize();
+    SetSize(wxSize(std::max(size.x, min_size.x), std::max(size.y, min_size.y)));
+    Layout();
 }
 
 bool main_frame::Layout()

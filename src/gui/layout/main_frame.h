@@ -30,6 +30,10 @@ public:
     // layout leaves alone while the panel keeps its size.
     bool Layout() override;
 
+    // Makes the window's smallest size that of its shown contents, and the
+    // window at least that large; for when a part is shown or hidden.
+    void fit_contents();
+
 protected:
     // The command of Ctrl+Q, which has no menu item.
     static constexpr int ID_QUIT = wxID_HIGHEST + 1;
@@ -50,6 +54,15 @@ protected:
     wxPanel* root_panel = nullptr;
     wxChoice* midi_choices = nullptr;
     wxPanel* top_panel = nullptr;
+
+    // The bar that offers the maps kept by earlier runs, hidden until there
+    // is one. Its buttons are bound by the recovery keeper, which fills it.
+    wxPanel* recovery_panel = nullptr;
+    wxStaticText* recovery_text = nullptr;
+    wxButton* button_restore = nullptr;
+    wxButton* button_discard = nullptr;
+    wxButton* button_recovery_later = nullptr;
+
     wxGrid* grid = nullptr;
 
     wxPanel* key_panel = nullptr;

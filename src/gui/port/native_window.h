@@ -1,5 +1,6 @@
 #pragma once
 
+class wxDialog;
 class wxTopLevelWindow;
 
 // What a top-level window needs from the platform before it is first shown.
@@ -9,5 +10,12 @@ namespace native_window
 
 // Call before the first Show().
 void prepare_first_show(wxTopLevelWindow& window);
+
+// Ends a modal dialog that runs a loop of the toolkit's own rather than
+// wxWidgets' (a message box on GTK), as closing it from the title bar would.
+// Ports that cannot do nothing: there, only the signals to end that such a
+// port does not have would ask for it.
+void cancel_native_dialog(wxDialog& dialog);
+bool can_cancel_native_dialogs();
 
 } // namespace native_window

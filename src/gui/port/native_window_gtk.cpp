@@ -1,5 +1,6 @@
 #include "gui/port/native_window.h"
 
+#include <wx/dialog.h>
 #include <wx/toplevel.h>
 
 #include <gtk/gtk.h>
@@ -15,6 +16,20 @@ void prepare_first_show(wxTopLevelWindow& window)
     // error as a critical error. A window realized beforehand is shown
     // directly at its own size.
     gtk_widget_realize(window.GetHandle());
+}
+
+void cancel_native_dialog(wxDialog& dialog)
+{
+    // wxMessageDialog runs gtk_dialog_run(), which this response ends; it
+    // answers wxID_CANCEL.
+    GtkWidget* const widget = dialog.GetHandle();
+    if ( widget && GTK_IS_DIALOG(widget) )
+        gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_DELETE_EVENT);
+}
+
+bool can_cancel_native_dialogs()
+{
+    return true;
 }
 
 } // namespace native_window

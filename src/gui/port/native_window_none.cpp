@@ -5,4 +5,11 @@ namespace native_window
 
 void prepare_first_show(wxTopLevelWindow&) {}
 
+void cancel_native_dialog(wxDialog&) {}
+
+bool can_cancel_native_dialogs()
+{
+    return false;
+}
+
 } // namespace native_window

@@ -1,0 +1,393 @@
+#include "gui_test.h"
+
+#include "core/map_writer.h"
+#include "core/recovery.h"
+#include "gui/port/native_window.h"
+#include "gui/recovery_keeper.h"
+#include "support/files.h"
+#include "support/temporary_folder.h"
+
+#include <wx/app.h>
+#include <wx/datetime.h>
+#include <wx/dialog.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+// A window on the tests' recovery folder, into which maps that earlier runs
+// kept can be put before its first activation.
+class RecoveryTest : public MainFrameTest
+{
+protected:
+    const std::string& folder() const { return test_recovery_folder(); }
+
+    std::string kept_path() const { return frame->recovery().kept_path(); }
+
+    // The map a window kept and left, as a run that ended would.
+    std::string leave_map(const std::vector<std::array<int, 3>>& triples,
+                          const std::string& filename, std::int64_t time)
+    {
+        MidiKeyList entries;
+        for ( const auto& values : triples )
+            entries.push_back(new_mkey(values[0], values[1], values[2]));
+        RecoveryStore gone(folder());
+        gone.keep(entries, filename, time);
+        return gone.kept_path();
+    }
+
+    void learn(int channel, int note) { frame->new_midi_key_used(channel, note, MESSAGE_PRESS); }
+
+    // The entries and file name of the map kept in `path`, as entry texts
+    // and then the name.
+    static std::vector<std::string> kept(const std::string& path)
+    {
+        const KeptMap map = read_kept_map(path);
+        EXPECT_EQ(map.problem, "");
+        std::vector<std::string> texts;
+        for ( const auto& entry : map.entries )
+            texts.push_back(grid_text(*entry));
+        texts.push_back("file " + map.filename);
+        return texts;
+    }
+
+    std::vector<std::string> shown() const
+    {
+        std::vector<std::string> texts;
+        for ( const std::string& row : frame->grid_rows() )
+            texts.push_back(row);
+        texts.push_back("file " + frame->filename().utf8_string());
+        return texts;
+    }
+
+    // The bar as the user sees it: its text and the buttons it shows.
+    std::string bar() const
+    {
+        if ( !frame->recovery_panel->IsShown() )
+            return "hidden";
+        std::string text = frame->recovery_text->GetLabel().utf8_string();
+        for ( wxButton* button :
+              {frame->button_restore, frame->button_discard, frame->button_recovery_later} )
+        {
+            if ( button->IsShown() )
+                text += " [" + button->GetLabelText().utf8_string() + "]";
+        }
+        return text;
+    }
+
+    static std::string when(std::int64_t time)
+    {
+        return wxDateTime(static_cast<time_t>(time)).Format("%Y-%m-%d %H:%M").utf8_string();
+    }
+
+    void keep_timer_fires()
+    {
+        wxTimer& timer = frame->recovery().keep_timer();
+        ASSERT_TRUE(timer.IsRunning());
+        timer.Stop();
+        timer.Notify();
+    }
+};
+
+} // namespace
+
+TEST_F(RecoveryTest, TheMapIsKeptWithinTwoSecondsOfItsFirstUnsavedChange)
+{
+    frame->activate();
+    wxTimer& timer = frame->recovery().keep_timer();
+    EXPECT_FALSE(timer.IsRunning());
+    EXPECT_FALSE(fs::exists(kept_path()));
+
+    learn(0, 36);
+    ASSERT_TRUE(timer.IsRunning());
+    EXPECT_TRUE(timer.IsOneShot());
+    EXPECT_LE(timer.GetInterval(), 2000);
+    EXPECT_FALSE(fs::exists(kept_path()));
+    keep_timer_fires();
+    EXPECT_EQ(kept(kept_path()), shown());
+
+    // Selecting an entry changes nothing that is kept.
+    learn(0, 36);
+    EXPECT_FALSE(timer.IsRunning());
+    // The next change is kept in its turn.
+    frame->click(frame->button_delete);
+    keep_timer_fires();
+    EXPECT_EQ(kept(kept_path()), shown());
+}
+
+// A burst of learning that never pauses is kept all the same: the delay runs
+// from its first change and is not put off by the others.
+TEST_F(RecoveryTest, ABurstOfChangesDoesNotPutTheKeepingOff)
+{
+    frame->activate();
+    for ( int note = 1; note <= 25; ++note )
+    {
+        learn(0, note);
+        // About a tenth of a second, with the timers' events handled.
+        process_pending_events();
+    }
+    ASSERT_TRUE(fs::exists(kept_path()));
+    EXPECT_GT(read_kept_map(kept_path()).entries.size(), 1u);
+}
+
+TEST_F(RecoveryTest, TheKeptMapGoesWhenTheMapHasNoUnsavedChangesAnyMore)
+{
+    // Loading moves into the map's folder, which goes with the test.
+    struct WorkingFolder
+    {
+        ~WorkingFolder() { std::filesystem::current_path(before); }
+        std::filesystem::path before = std::filesystem::current_path();
+    } working_folder;
+    TemporaryFolder maps;
+    write_plain_file(maps.path("show.cvmidi"), create_xml(MidiKeyList()));
+    const struct
+    {
+        const char* name;
+        std::function<void(TestMainFrame&, ScriptedFileChooser&)> act;
+    } cases[] = {
+        {"saved",
+         [&](TestMainFrame& f, ScriptedFileChooser& c) {
+             c.answers.push_back(wxString::FromUTF8(maps.path("saved")));
+             f.menu(f.menu_item_save_as);
+         }},
+        // The learned change is dropped on purpose: "Don't Save".
+        {"a new map",
+         [](TestMainFrame& f, ScriptedFileChooser&) {
+             wxTEST_DIALOG(f.menu(f.menu_item_new),
+                           unsaved_changes_question(f.map_name(), wxID_NO));
+         }},
+        {"a map loaded",
+         [&](TestMainFrame& f, ScriptedFileChooser& c) {
+             c.answers.push_back(wxString::FromUTF8(maps.path("show.cvmidi")));
+             wxTEST_DIALOG(f.menu(f.menu_item_load),
+                           unsaved_changes_question(f.map_name(), wxID_NO));
+         }},
+    };
+    frame->activate();
+    int note = 36;
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.name);
+        learn(0, ++note);
+        keep_timer_fires();
+        ASSERT_TRUE(fs::exists(kept_path()));
+        c.act(*frame, *chooser);
+        EXPECT_FALSE(frame->document().modified());
+        EXPECT_FALSE(fs::exists(kept_path()));
+        EXPECT_FALSE(frame->recovery().keep_timer().IsRunning());
+    }
+}
+
+TEST_F(RecoveryTest, ClosingKeepsUnsavedWorkUnlessItIsDroppedOnPurpose)
+{
+    const auto close_answering = [](int answer) {
+        return [answer](TestMainFrame& f) {
+            wxTEST_DIALOG(f.Close(), unsaved_changes_question("Untitled", answer));
+            // A close the user cancelled leaves the window, which goes here.
+            if ( !wxTheApp->IsScheduledForDestruction(&f) )
+                f.Destroy();
+        };
+    };
+    const struct
+    {
+        const char* name;
+        bool unsaved;
+        std::function<void(TestMainFrame&)> close;
+        bool kept;
+    } cases[] = {
+        // The session ending, or a signal.
+        {"closed by force", true, [](TestMainFrame& f) { f.Close(true); }, true},
+        {"gone without a close", true, [](TestMainFrame& f) { f.Destroy(); }, true},
+        {"closing cancelled", true, close_answering(wxID_CANCEL), true},
+        {"changes dropped on purpose", true, close_answering(wxID_NO), false},
+        {"nothing unsaved", false, [](TestMainFrame& f) { f.Close(); }, false},
+    };
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.name);
+        auto* window = new TestMainFrame(midi, std::make_unique<ScriptedFileChooser>());
+        window->Show();
+        window->activate();
+        window->new_midi_key_used(0, 36, MESSAGE_PRESS);
+        // Kept once before, with less in it: closing keeps the map as it is.
+        window->recovery().keep_timer().Notify();
+        window->new_midi_key_used(0, 40, MESSAGE_PRESS);
+        if ( !c.unsaved )
+            window->document().new_map();
+        const std::string path = window->recovery().kept_path();
+        const std::vector<std::string> rows = window->grid_rows();
+        c.close(*window);
+        wxTheApp->ProcessIdle();
+
+        ASSERT_EQ(fs::exists(path), c.kept);
+        if ( c.kept )
+        {
+            std::vector<std::string> expected = rows;
+            expected.push_back("file ");
+            EXPECT_EQ(kept(path), expected);
+        }
+        fs::remove(path);
+    }
+}
+
+TEST_F(RecoveryTest, KeptMapsAreOfferedInTurn)
+{
+    const std::int64_t now = wxDateTime::Now().GetTicks();
+    const std::string older = leave_map({{0, 36, MESSAGE_PRESS}, {1, 7, MESSAGE_FADER}},
+                                        "/shows/friday.cvmidi", now - 7200);
+    const std::string newer = leave_map({{2, 1, MESSAGE_PRESS}}, "", now - 60);
+    const std::string broken = folder() + "/unsaved-1-00000000000000aa.cvmidi";
+    write_plain_file(broken, "<MIDIMAP>\n<BUTTONS>\n");
+    // A map kept by a program that still runs is not offered.
+    RecoveryStore running(folder());
+    running.keep(MidiKeyList(), "/shows/running.cvmidi", now - 10);
+
+    frame->activate();
+    EXPECT_EQ(bar(), "Tonvik ended without saving this map (1 of 3):\nfriday.cvmidi, 2 controls, kept "
+                         + when(now - 7200) + " [Restore] [Discard] [Later]");
+    // Learning goes on while the bar waits.
+    learn(3, 3);
+    EXPECT_EQ(frame->entries(), std::vector<std::string>({"0/0/0", "3/3/0"}));
+
+    // Restore: the kept map is the window's map, unsaved, with its file
+    // name; it is kept as this window's, and the old copy goes.
+    frame->document().new_map();
+    frame->click(frame->button_restore);
+    EXPECT_EQ(frame->grid_rows(),
+              std::vector<std::string>({"Button|0/36|BUTTON_DBO| ", "Fader|1/7|FADER_MASTER| "}));
+    EXPECT_EQ(frame->filename(), "/shows/friday.cvmidi");
+    EXPECT_TRUE(frame->document().modified());
+    EXPECT_FALSE(frame->over_write());
+    EXPECT_FALSE(fs::exists(older));
+    EXPECT_EQ(kept(kept_path()), shown());
+
+    EXPECT_EQ(bar(), "Tonvik ended without saving this map (2 of 3):\nUntitled, 1 control, kept "
+                         + when(now - 60) + " [Restore] [Discard] [Later]");
+    frame->click(frame->button_discard);
+    EXPECT_FALSE(fs::exists(newer));
+    EXPECT_EQ(frame->filename(), "/shows/friday.cvmidi");
+
+    EXPECT_EQ(bar(), "A kept unsaved map cannot be read and is left where it is:\n" + broken
+                         + ": line 3, column 1: no element found [Dismiss]");
+    frame->button_recovery_later->SetFocus();
+    process_pending_events();
+    ASSERT_EQ(wxWindow::FindFocus(), frame->button_recovery_later);
+    frame->click(frame->button_recovery_later);
+    EXPECT_EQ(bar(), "hidden");
+    EXPECT_TRUE(fs::exists(broken));
+    // The focus goes on to the list, as at the start, rather than stay on a
+    // hidden button.
+    process_pending_events();
+    EXPECT_EQ(wxWindow::FindFocus(), frame->grid);
+}
+
+TEST_F(RecoveryTest, NothingKeptNoBar)
+{
+    frame->activate();
+    EXPECT_EQ(bar(), "hidden");
+}
+
+TEST_F(RecoveryTest, LaterLeavesTheMapForTheNextStart)
+{
+    const std::string path = leave_map({{0, 36, MESSAGE_PRESS}}, "/shows/a.cvmidi", 100);
+    frame->activate();
+    ASSERT_NE(bar(), "hidden");
+    frame->click(frame->button_recovery_later);
+    EXPECT_EQ(bar(), "hidden");
+    EXPECT_EQ(frame->entries(), std::vector<std::string>({"0/0/0"}));
+    EXPECT_TRUE(fs::exists(path));
+
+    auto* next = new TestMainFrame(midi, std::make_unique<ScriptedFileChooser>());
+    next->Show();
+    next->activate();
+    EXPECT_TRUE(next->recovery_panel->IsShown());
+    next->Destroy();
+    wxTheApp->ProcessIdle();
+}
+
+// A folder that takes no map: here a file stands where the folder would be.
+TEST_F(RecoveryTest, AMapThatCannotBeKeptIsToldOnce)
+{
+    TemporaryFolder base;
+    write_plain_file(base.path("state"), "");
+    auto* window = new TestMainFrame(midi, std::make_unique<ScriptedFileChooser>(),
+                                     base.path("state") + "/tonvik");
+    window->Show();
+    window->activate();
+    ASSERT_TRUE(window->recovery_panel->IsShown());
+    EXPECT_TRUE(window->recovery_text->GetLabel().StartsWith(
+        "Kept unsaved maps cannot be looked for:\ncannot list the folder "))
+        << window->recovery_text->GetLabel();
+    window->click(window->button_recovery_later);
+    EXPECT_FALSE(window->recovery_panel->IsShown());
+
+    window->new_midi_key_used(0, 36, MESSAGE_PRESS);
+    window->recovery().keep_timer().Notify();
+    ASSERT_TRUE(window->recovery_panel->IsShown());
+    EXPECT_TRUE(window->recovery_text->GetLabel().StartsWith(
+        "Unsaved changes cannot be kept for recovery:\ncannot create the folder "))
+        << window->recovery_text->GetLabel();
+    EXPECT_FALSE(window->button_restore->IsShown());
+    EXPECT_EQ(window->button_recovery_later->GetLabelText(), "Dismiss");
+    window->click(window->button_recovery_later);
+    EXPECT_FALSE(window->recovery_panel->IsShown());
+
+    // Dismissed, the same failure is not told again at every change.
+    window->new_midi_key_used(0, 40, MESSAGE_PRESS);
+    window->recovery().keep_timer().Notify();
+    EXPECT_FALSE(window->recovery_panel->IsShown());
+
+    // Work that cannot be kept does not end with the program.
+    window->recovery().shut_down_if_asked(SIGTERM);
+    EXPECT_FALSE(wxTheApp->IsScheduledForDestruction(window));
+    window->recovery().closing(false);
+    window->Destroy();
+    wxTheApp->ProcessIdle();
+}
+
+TEST_F(RecoveryTest, ASignalToEndKeepsTheMapAndClosesTheWindow)
+{
+    frame->activate();
+    learn(0, 36);
+    frame->recovery().shut_down_if_asked(0);
+    EXPECT_FALSE(fs::exists(kept_path()));
+
+    frame->recovery().shut_down_if_asked(SIGTERM);
+    EXPECT_EQ(kept(kept_path()), shown());
+    EXPECT_TRUE(wxTheApp->IsScheduledForDestruction(frame));
+}
+
+// A modal dialog's loop would keep the window from going: the dialog is
+// ended as Cancel would end it, and the window closes at the next tick. The
+// toolkit's own message boxes are ended where the port can end them.
+TEST_F(RecoveryTest, ASignalToEndEndsOpenDialogsFirst)
+{
+    frame->activate();
+    learn(0, 36);
+    const auto end_now = [&](wxDialog&) {
+        frame->recovery().shut_down_if_asked(SIGTERM);
+        EXPECT_EQ(kept(kept_path()), shown());
+        EXPECT_FALSE(wxTheApp->IsScheduledForDestruction(frame));
+    };
+    {
+        RealModalDialog<wxDialog> real(end_now);
+        wxDialog dialog(frame, wxID_ANY, "Busy");
+        EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+        EXPECT_TRUE(real.shown());
+    }
+    if ( native_window::can_cancel_native_dialogs() )
+    {
+        RealModalDialog<wxMessageDialog> real(end_now);
+        EXPECT_EQ(wxMessageBox("Replace it?", "Question", wxYES_NO, frame), wxCANCEL);
+        EXPECT_TRUE(real.shown());
+    }
+    frame->recovery().shut_down_if_asked(SIGTERM);
+    EXPECT_TRUE(wxTheApp->IsScheduledForDestruction(frame));
+}
