@@ -623,6 +623,10 @@ int error_of(const std::exception_ptr& failure)
     {
         return error.error;
     }
+    catch ( const std::system_error& error )
+    {
+        return error.code().value();
+    }
     catch ( const std::bad_alloc& )
     {
         return ENOMEM;
@@ -742,6 +746,12 @@ void write_file_safely(const std::string& path, const std::string& text)
     catch ( const std::bad_alloc& )
     {
         throw save_error(path, ENOMEM, "not enough memory to save " + path);
+    }
+    // The state folder's helpers, shared with recovery, say what failed in
+    // the system's own error.
+    catch ( const std::system_error& error )
+    {
+        throw save_error(path, error.code().value(), error.what());
     }
     catch ( const std::exception& error )
     {
