@@ -47,6 +47,8 @@ protected:
     wxPanel* root_panel = nullptr;
     wxChoice* midi_choices = nullptr;
     wxPanel* top_panel = nullptr;
+    // The open input and its last message, beside the input choice.
+    wxStaticText* activity_text = nullptr;
     wxGrid* grid = nullptr;
 
     wxPanel* key_panel = nullptr;
@@ -59,6 +61,8 @@ protected:
     wxStaticText* action_label = nullptr;
     wxStaticText* action_text = nullptr;
     wxButton* button_set_action = nullptr;
+    // The other entries that run the selected entry's action.
+    wxStaticText* shared_action_text = nullptr;
 
     wxPanel* empty_panel = nullptr;
     wxPanel* button_panel = nullptr;
