@@ -2,8 +2,9 @@
 # Uses the real program from the keyboard alone and reads it over AT-SPI as
 # a screen reader would, under a window manager on the X display given by
 # xvfb-run and on a private D-Bus session (dbus-run-session), with the
-# PortMidi stand-in preloaded. Each row of the table below sends keys (or
-# plays a control) and then checks what follows: the object that has the
+# PortMidi stand-in preloaded. Once a first control is learned, the grid's
+# name and the activity line are read. Each row of the table below sends keys
+# (or plays a control) and then checks what follows: the object that has the
 # focus, the grid's accessible name and description, the active window, or
 # the input opened. Then the name change a screen reader hears of when a
 # control is learned, and Ctrl+Q.
@@ -72,6 +73,8 @@ expect focus "$grid_at_start"
 play $pads 90 24 7f 80 24 00
 # It shares the default action with 0/0, which its name says.
 expect grid "Button, 0/36, BUTTON_DBO, also on 0/0 | Row 2 of 2"
+# The activity line names the input, the message and what it did.
+expect activity "Pads MIDI 1: Note Off ch 1, note 36, velocity 0 → new Button 0/36 DBO"
 echo "The main window's accessible tree after learning note 36:"
 "$python" "$atspi" tree
 
