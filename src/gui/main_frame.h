@@ -143,7 +143,6 @@ protected:
     bool activated_before_built = false;
     std::vector<std::pair<int, wxString>> midi_info;
     PreviousMidiKey previo_midi_key{};
-    int ticks = 0;
 
     std::unique_ptr<FileChooser> file_chooser;
 
@@ -195,7 +194,8 @@ private:
     void update_view();
     void begin_view_batch();
     void end_view_batch();
-    // Marks the rows whose action stands on another row too.
+    // Marks the rows whose action stands on another row too; true when a
+    // mark changed.
     bool update_shared_marks();
 
     // The position of the wanted input in midi_info, or -1.
@@ -209,10 +209,10 @@ private:
     // an automatic loop-back.
     void rescan_inputs();
     // Shows midi_info in the choice, unless it shows those names already,
-    // with `selection` chosen (-1: none).
-    void show_inputs(int selection);
+    // with `selection` chosen (-1: none); true when it filled the choice.
+    bool show_inputs(int selection);
     void input_failed(const wxString& problem);
-    // Describes the last message learned from into the activity.
+    // Puts the tick's last message, in words, into the activity.
     void take_last_event();
     // Sets the activity line from the activity, when its text changed.
     void show_activity();
@@ -257,6 +257,7 @@ private:
         const MidiKey* entry = nullptr;
     } m_last_event;
     PendingView m_pending;
+    int m_ticks = 0;
 
     // Set while this class changes the grid's selection or cursor, so that
     // the notifications those changes raise are not taken for the user's.

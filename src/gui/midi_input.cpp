@@ -99,7 +99,7 @@ std::vector<std::pair<int, wxString>> MainFrame::get_midi_devices_info()
     return inputs;
 }
 
-void MainFrame::show_inputs(int selection)
+bool MainFrame::show_inputs(int selection)
 {
     std::vector<wxString> shown;
     for ( unsigned i = 0; i < midi_choices->GetCount(); ++i )
@@ -109,9 +109,11 @@ void MainFrame::show_inputs(int selection)
         names.push_back(device.second);
 
     // Filling the list again would close it under a user who has it open.
+    bool changed = false;
     if ( midi_info.empty() )
     {
-        if ( shown != std::vector<wxString>{"No midi"} || midi_choices->IsEnabled() )
+        changed = shown != std::vector<wxString>{"No midi"} || midi_choices->IsEnabled();
+        if ( changed )
         {
             midi_choices->Clear();
             midi_choices->SetColumns(2);
@@ -119,9 +121,10 @@ void MainFrame::show_inputs(int selection)
             midi_choices->Disable();
         }
         midi_choices->SetSelection(0);
-        return;
+        return changed;
     }
-    if ( shown != names || !midi_choices->IsEnabled() )
+    changed = shown != names || !midi_choices->IsEnabled();
+    if ( changed )
     {
         midi_choices->Clear();
         midi_choices->SetColumns(2);
@@ -130,6 +133,7 @@ void MainFrame::show_inputs(int selection)
             midi_choices->Append(name);
     }
     midi_choices->SetSelection(selection);
+    return changed;
 }
 
 void MainFrame::refresh_midi_list()
@@ -295,7 +299,7 @@ void MainFrame::rescan_inputs()
         }
     }
 
-    show_inputs(position);
+    const bool relisted = show_inputs(position);
     if ( position >= 0 )
     {
         m_wanted_missing = false;
@@ -318,7 +322,8 @@ void MainFrame::rescan_inputs()
     {
         m_activity = Activity();
     }
-    Layout();
+    if ( relisted )
+        Layout();
 }
 
 wxString MainFrame::activity() const
@@ -388,7 +393,7 @@ void MainFrame::OnTimer(wxTimerEvent& event)
     // Learning many events changes the grid once, at the end of the tick.
     begin_view_batch();
     poll_midi_input();
-    if ( ++ticks % DEVICE_CHECK_TICKS == 0 )
+    if ( ++m_ticks % DEVICE_CHECK_TICKS == 0 )
         follow_devices();
     end_view_batch();
     show_activity();
