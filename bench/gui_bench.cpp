@@ -1,7 +1,8 @@
 // The main window's work on a map of 4,096 entries (every note of every
 // channel, buttons and faders alternating), on a shown window and up to the
-// grid being painted: building the grid, inserting one row, and learning one
-// new control. Needs a display; run it under xvfb-run.
+// grid being painted: building the grid, inserting one row, learning one
+// new control, and keeping up with a burst from a controller. Needs a
+// display; run it under xvfb-run.
 
 #include "large_map.h"
 #include "core/map_document.h"
@@ -17,7 +18,9 @@
 #include <wx/init.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace
 {
@@ -48,6 +51,14 @@ public:
         OnButtonClickDelete(event);
     }
 
+    // One tick of the polling timer, as the timer sends it.
+    void tick()
+    {
+        wxTimerEvent event(m_timer1);
+        ProcessWindowEvent(event);
+    }
+
+    using MainFrame::input_pace;
     using main_frame::button_delete;
     using main_frame::grid;
 
@@ -191,6 +202,79 @@ void BM_learn_new_control(benchmark::State& state)
     count_paints(state, paints);
 }
 BENCHMARK(BM_learn_new_control)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// Ten thousand events as a hand makes them on a controller: faders swept up
+// and down (the odd controllers are faders of the map, the even ones new
+// controls) with a pad pressed between sweeps.
+std::vector<MidiEvent> controller_burst()
+{
+    std::vector<MidiEvent> events;
+    for ( int sweep = 0; events.size() < 10000; ++sweep )
+    {
+        const int controller = 1 + sweep % 16;
+        const bool up = sweep % 2 == 0;
+        for ( int step = 0; step < 128; ++step )
+            events.push_back(control_change(0, controller, up ? step : 127 - step));
+        events.push_back(note_on(9, 36 + sweep % 16, 127));
+        events.push_back(note_off(9, 36 + sweep % 16, 0));
+    }
+    events.resize(10000);
+    return events;
+}
+
+// The burst at 3,000 events a second into the large map, the timer ticking
+// every 100 ms, or at once after a longer tick: the events in the test's
+// time, the ticks in real time, painting included. Reports the events lost,
+// the time from the burst's end until the tick that read its last event
+// ended, and the longest tick, each the worst of the iterations. `old`
+// reads as the program did before: ten events a tick, from an input with
+// PortMidi's default buffer.
+void BM_burst(benchmark::State& state, bool old)
+{
+    const std::vector<MidiEvent> events = controller_burst();
+    const double rate = 3000;
+    const double burst_end = 1000.0 * static_cast<double>(events.size() - 1) / rate;
+
+    double lost = 0;
+    double end_to_last = 0;
+    double longest = 0;
+    for ( auto _ : state )
+    {
+        LargeMapWindow window;
+        BenchFrame& frame = *window.frame;
+        if ( old )
+        {
+            frame.input_pace.buffer_size = 0;
+            frame.input_pace.reads_per_tick = 1;
+        }
+        const int plug = window.midi.add_device("Controller", true);
+        frame.refresh_midi_list();
+        window.midi.burst(plug, events, rate);
+
+        double tick_at = 0;
+        double last_read = 0;
+        while ( window.midi.pending(plug) > 0 || window.midi.queued(plug) > 0 )
+        {
+            window.midi.advance(tick_at - window.midi.now());
+            const Clock::time_point start = Clock::now();
+            frame.tick();
+            frame.Update();
+            const double tick = 1000 * seconds_since(start);
+            longest = std::max(longest, tick);
+            last_read = tick_at + tick;
+            tick_at = std::max(tick_at + 100, last_read);
+        }
+        lost = std::max(lost, static_cast<double>(window.midi.lost()));
+        end_to_last = std::max(end_to_last, last_read - burst_end);
+    }
+    state.counters["events_lost"] = lost;
+    state.counters["end_to_last_ms"] = end_to_last;
+    state.counters["longest_tick_ms"] = longest;
+}
+BENCHMARK_CAPTURE(BM_burst, ten_a_tick_256_buffer, true)
+    ->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_burst, all_waiting_4096_buffer, false)
+    ->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

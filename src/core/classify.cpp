@@ -35,6 +35,13 @@ Classification key_use(int channel, int note, int message_kind)
     return result;
 }
 
+Classification idle(Classification::Idle why)
+{
+    Classification result;
+    result.idle = why;
+    return result;
+}
+
 Classification classify_pair(int message, int channel, int note, int value,
                              const PreviousMidiKey& previous)
 {
@@ -45,7 +52,7 @@ Classification classify_pair(int message, int channel, int note, int value,
 
     // Message 0 never comes from a device: nothing to pair with yet.
     if (previous_message == 0 || previous_channel != channel || previous_note != note)
-        return Classification();
+        return idle(Classification::Idle::FirstOfPair);
 
     // A note-on/note-off flip is a press whatever the velocities.
     if (previous_message != message && is_press_message(previous_message)
@@ -53,7 +60,7 @@ Classification classify_pair(int message, int channel, int note, int value,
         return key_use(channel, note, MESSAGE_PRESS);
 
     if (previous_value == value)
-        return Classification();
+        return idle(Classification::Idle::Unchanged);
 
     if (!is_press_value(previous_value) || !is_press_value(value))
         return key_use(channel, note, MESSAGE_FADER);
@@ -76,7 +83,7 @@ Classification classify_event(const MidiEvent& event, PreviousMidiKey& previous)
     // Clock, start/stop, active sensing and reset may arrive anywhere, even
     // between a control's two messages, and say nothing about the control.
     if (is_real_time_status(event.status))
-        return Classification();
+        return idle(Classification::Idle::RealTime);
 
     const int message = event.status / 16;
     const int channel = event.status % 16;

@@ -27,7 +27,16 @@ struct Classification
         NotProcessable  // a 0/127 flip on a message that is neither note nor CC
     };
 
+    // Why an event taught nothing (Outcome::Nothing).
+    enum class Idle
+    {
+        RealTime,     // neither classified nor remembered
+        FirstOfPair,  // another control, or none, came before it
+        Unchanged,    // the same control with the same value as before
+    };
+
     Outcome outcome = Outcome::Nothing;
+    Idle idle = Idle::FirstOfPair;
     int channel = 0;
     int note = 0;
     int message_kind = 0;

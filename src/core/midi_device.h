@@ -3,10 +3,13 @@
 #include "core/midi_event.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 // The MIDI library as the program uses it. One implementation talks to
-// PortMidi; tests use a scripted stand-in.
+// PortMidi; tests use a scripted stand-in. There is no call that asks
+// whether events wait: after an overflow PortMidi says none do until a read
+// has reported it, so the program reads instead.
 class MidiDevice
 {
 public:
@@ -26,6 +29,10 @@ public:
         bool opened = false;
     };
 
+    // What read() returns when the library's buffer overflowed and it
+    // dropped events (PortMidi's pmBufferOverflow); the input goes on.
+    static constexpr int BUFFER_OVERFLOW = -9996;
+
     virtual ~MidiDevice() = default;
 
     // Both keep the initialised flag that is_initialized() reports.
@@ -37,14 +44,20 @@ public:
     // False when the id is not a device.
     virtual bool describe(int id, Info& info) = 0;
 
-    // nullptr when the input cannot be opened; `problem` then says why, in
-    // the library's words.
-    virtual std::unique_ptr<Input> open_input(int id, std::string& problem) = 0;
-    // > 0 when events are waiting, 0 when none, < 0 on error.
-    virtual int poll(Input& input) = 0;
-    // Number of events stored in `events` (at most `max`), or < 0 on error.
+    // The inputs the system lists, as a text that changes when one is
+    // plugged in or out, read without the library: the library sees a new
+    // device only once it is terminated and initialised again, which closes
+    // every open input. nullopt when the system cannot tell.
+    virtual std::optional<std::string> system_inputs() = 0;
+
+    // `buffer_size` events wait for read() at the most (0: the library's
+    // default); what comes while it is full is lost. nullptr when the input
+    // cannot be opened; `problem` then says why, in the library's words.
+    virtual std::unique_ptr<Input> open_input(int id, int buffer_size, std::string& problem) = 0;
+    // Number of events stored in `events` (at most `max`; 0 when none
+    // wait), BUFFER_OVERFLOW, or another value < 0 on error.
     virtual int read(Input& input, MidiEvent* events, int max) = 0;
-    // The library's words for an error that poll() or read() returned.
+    // The library's words for an error that read() returned.
     virtual std::string error_text(int error) = 0;
     virtual void close(std::unique_ptr<Input> input) = 0;
 };

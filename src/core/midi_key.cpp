@@ -7,6 +7,18 @@
 #include <algorithm>
 #include <iostream>
 
+const char* object_type_name(int object_type)
+{
+    switch ( object_type )
+    {
+        case MIDI_BUTTON: return "Button";
+        case MIDI_FADER: return "Fader";
+        case MIDI_ENCODER: return "Encoder";
+        case MIDI_SELECTOR: return "Selector";
+    }
+    return "N/A";
+}
+
 const std::vector<int> MIDI_MESSAGES = {
     MESSAGE_PRESS, MESSAGE_VALUE, MESSAGE_CHANGE, MESSAGE_CHANGE_MODE, MESSAGE_FADER,
 };

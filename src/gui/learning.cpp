@@ -14,6 +14,17 @@ void MainFrame::process_midi_event(const MidiEvent& event)
     const Learned learned = learn_event(m_document, previo_midi_key, event);
     if ( learned.classification.outcome == Classification::Outcome::NotProcessable )
         std::cout << "NOT PROCESSABLE MIDI MESSAGE " << format_raw_event(event) << std::endl;
+
+    // The activity line describes only a tick's last message, once the tick
+    // ends; the entry it used stays in the map until then.
+    m_last_event.set = true;
+    m_last_event.event = event;
+    m_last_event.learned = learned;
+    m_last_event.entry = learned.use.outcome == KeyUse::Outcome::Invalid
+                             ? nullptr
+                             : m_document.midi_keys()[learned.use.row].get();
+    if ( !m_pending.batching )
+        show_activity();
 }
 
 bool MainFrame::is_valid_midi_key(int channel, int note, int midi_message,

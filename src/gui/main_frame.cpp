@@ -1,6 +1,7 @@
 #include "gui/main_frame.h"
 
 #include "core/notify.h"
+#include "core/shared_actions.h"
 #include "gui/flag_scope.h"
 #include "gui/port/accessibility.h"
 #include "gui/recovery_keeper.h"
@@ -17,18 +18,8 @@
 namespace
 {
 
-struct KindDisplay
-{
-    const char* name;
-    unsigned long colour;  // 0x00BBGGRR
-};
-
-const KindDisplay OBJECT_DISPLAY[] = {
-    {"Button", 16777215},
-    {"Fader", 16769248},
-    {"Encoder", 12632319},
-    {"Selector", 10526975},
-};
+// The kinds' backgrounds, 0x00BBGGRR, in the order of their numbers.
+const unsigned long KIND_COLOURS[] = {16777215, 16769248, 12632319, 10526975};
 
 constexpr unsigned long ERROR_COLOR = 8454143;
 
@@ -36,11 +27,17 @@ constexpr unsigned long ERROR_COLOR = 8454143;
 // whatever the theme: a dark theme's light text would vanish on them.
 const wxColour KIND_TEXT_COLOUR(0, 0, 0);
 
-KindDisplay display_of(int object_type)
+// The last column's mark of an entry whose action `count` entries share.
+wxString shared_mark(int count)
 {
-    if ( object_type >= 0 && object_type < static_cast<int>(WXSIZEOF(OBJECT_DISPLAY)) )
-        return OBJECT_DISPLAY[object_type];
-    return {"N/A", ERROR_COLOR};
+    return wxString::Format(wxString::FromUTF8("\xc3\x97%d"), count);  // "×3"
+}
+
+unsigned long kind_colour(int object_type)
+{
+    if ( object_type >= 0 && object_type < static_cast<int>(WXSIZEOF(KIND_COLOURS)) )
+        return KIND_COLOURS[object_type];
+    return ERROR_COLOR;
 }
 
 // Shows the core's messages ("Error seting value") as modal boxes.
@@ -100,13 +97,12 @@ MainFrame::~MainFrame()
 
 void MainFrame::fill_grid_row(int row, const MidiKey& entry)
 {
-    const KindDisplay display = display_of(entry.object_type);
-    grid->SetCellValue(row, 0, display.name);
+    grid->SetCellValue(row, 0, object_type_name(entry.object_type));
     grid->SetCellValue(row, 1, wxString::Format("%d/%d", entry.octave, entry.note));
     grid->SetCellValue(row, 2, wxString::FromUTF8(entry.action));
     grid->SetCellValue(row, 3, " ");
 
-    const wxColour colour(display.colour);
+    const wxColour colour(kind_colour(entry.object_type));
     for ( int col = 0; col < 3; ++col )
     {
         grid->SetCellBackgroundColour(row, col, colour);
@@ -116,11 +112,20 @@ void MainFrame::fill_grid_row(int row, const MidiKey& entry)
 
 wxString MainFrame::row_text(const MidiKey& entry)
 {
-    wxString text = wxString::Format("%s, %d/%d", display_of(entry.object_type).name,
+    wxString text = wxString::Format("%s, %d/%d", object_type_name(entry.object_type),
                                      entry.octave, entry.note);
     if ( !entry.action.empty() )
         text << ", " << wxString::FromUTF8(entry.action);
     return text;
+}
+
+wxString MainFrame::shared_action_rows() const
+{
+    if ( !m_document.has_selected_entry() )
+        return wxString();
+    const MidiKeyList& entries = m_document.midi_keys();
+    return wxString::FromUTF8(
+        list_rows(entries, rows_sharing_action(entries, m_document.selected_mkey()), 4));
 }
 
 void MainFrame::describe_selection()
@@ -132,6 +137,10 @@ void MainFrame::describe_selection()
     if ( m_document.has_selected_entry() )
     {
         name = row_text(m_document.entry(m_document.selected_mkey()));
+        // What the mark in the last column shows.
+        const wxString shared = shared_action_rows();
+        if ( !shared.empty() )
+            name << ", also on " << shared;
         description = wxString::Format("Row %d of %d", m_document.selected_mkey() + 1,
                                        m_document.size());
     }
@@ -155,11 +164,21 @@ void MainFrame::rewrite_grid_row(int row)
     grid_sizing.add_row(row);
 }
 
+void MainFrame::add_grid_row(int row, const MidiKey& entry)
+{
+    {
+        // Rows added to an empty grid make its first cell current; the
+        // selection is the document's to show.
+        FlagScope scope(changing_grid);
+        grid->InsertRows(row, 1);
+    }
+    fill_grid_row(row, entry);
+    grid_sizing.add_row(row);
+}
+
 void MainFrame::insert_mkey_in_grid(int x, const MidiKey& entry)
 {
-    grid->InsertRows(x, 1);
-    fill_grid_row(x, entry);
-    grid_sizing.add_row(x);
+    add_grid_row(x, entry);
     fit_grid();
 }
 
@@ -182,11 +201,31 @@ void MainFrame::load_grid()
             fill_grid_row(static_cast<int>(row), *entries[row]);
             grid_sizing.add_row(static_cast<int>(row));
         }
+        update_shared_marks();
     }
     fit_grid();
     // A rebuild that leaves no rows selects nothing, and one that does has
     // selected entry 0 already.
     describe_selection();
+}
+
+bool MainFrame::update_shared_marks()
+{
+    // Recounted whole: a map of thousands of entries takes well under a
+    // millisecond, and only the marks that change are written.
+    const std::vector<int> counts = action_counts(m_document.midi_keys());
+    bool changed = false;
+    for ( int row = 0; row < static_cast<int>(counts.size()); ++row )
+    {
+        const wxString mark = counts[row] > 1 ? shared_mark(counts[row]) : wxString(" ");
+        if ( grid->GetCellValue(row, 3) == mark )
+            continue;
+        grid_sizing.remove_row(row);
+        grid->SetCellValue(row, 3, mark);
+        grid_sizing.add_row(row);
+        changed = true;
+    }
+    return changed;
 }
 
 void MainFrame::reset_data()
@@ -203,6 +242,13 @@ void MainFrame::map_changed(const MapChange& change)
     }
     else
     {
+        if ( m_pending.batching && !m_pending.grid_locked )
+        {
+            // Rows change as the document does, but the grid paints them
+            // once, when the tick ends.
+            grid->BeginBatch();
+            m_pending.grid_locked = true;
+        }
         for ( const int row : change.removed )
         {
             grid_sizing.remove_row(row);
@@ -212,24 +258,64 @@ void MainFrame::map_changed(const MapChange& change)
             grid->DeleteRows(row, 1);
         }
         for ( const int row : change.inserted )
-            insert_mkey_in_grid(row, m_document.entry(row));
+            add_grid_row(row, m_document.entry(row));
         for ( const int row : change.rewritten )
             rewrite_grid_row(row);
-        if ( !change.removed.empty() || !change.rewritten.empty() )
-            fit_grid();
+        const bool rows = !change.removed.empty() || !change.inserted.empty()
+                          || !change.rewritten.empty();
+        m_pending.rows = m_pending.rows || rows;
+        // Any change of rows or actions may change which actions are shared.
+        m_pending.marks = m_pending.marks || rows;
     }
 
     if ( change.selection_changed )
     {
+        m_pending.selection = true;
         // The row that takes a deleted one's place is near it already.
-        show_selection(change.cause != MapChange::Cause::Delete, true);
+        m_pending.scroll = m_pending.scroll || change.cause != MapChange::Cause::Delete;
     }
     else if ( std::find(change.rewritten.begin(), change.rewritten.end(),
                         m_document.selected_mkey()) != change.rewritten.end() )
     {
-        set_key_panel();
+        m_pending.key_panel = true;
     }
-    show_document_state();
+
+    m_pending.state = true;
+    if ( !m_pending.batching )
+        update_view();
+}
+
+void MainFrame::update_view()
+{
+    const PendingView pending = m_pending;
+    m_pending = PendingView();
+    m_pending.batching = pending.batching;
+
+    const bool marks = pending.marks && update_shared_marks();
+    if ( pending.rows || marks )
+        fit_grid();
+    if ( pending.selection )
+        show_selection(pending.scroll, true);
+    else if ( pending.key_panel || pending.marks )
+        set_key_panel();
+    if ( pending.state )
+        show_document_state();
+}
+
+void MainFrame::begin_view_batch()
+{
+    m_pending.batching = true;
+}
+
+void MainFrame::end_view_batch()
+{
+    m_pending.batching = false;
+    // The grid works out its size again first, so that the selection can be
+    // scrolled to a row added during the tick.
+    if ( m_pending.grid_locked )
+        grid->EndBatch();
+    m_pending.grid_locked = false;
+    update_view();
 }
 
 wxString MainFrame::map_name() const
@@ -253,7 +339,9 @@ void MainFrame::show_document_state()
         wxString text = label;
         if ( can )
             text << " " << wxString::FromUTF8(name);
-        item->SetItemLabel(text + "\t" + shortcut);
+        text << "\t" << shortcut;
+        if ( item->GetItemLabel() != text )
+            item->SetItemLabel(text);
         item->Enable(can);
     };
     show(menu_item_undo, "&Undo", m_document.can_undo(), m_document.undo_name(), "Ctrl+Z");

@@ -1,15 +1,19 @@
 #pragma once
 
 #include "core/classify.h"
+#include "core/learning.h"
 #include "core/map_document.h"
 #include "core/midi_device.h"
 #include "gui/file_chooser.h"
 #include "gui/grid_sizing.h"
 #include "gui/layout/main_frame.h"
 
+#include <chrono>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -59,16 +63,28 @@ public:
     // A grid row as one line of text, "Button, 0/36, BUTTON_DBO".
     static wxString row_text(const MidiKey& entry);
 
-    // MIDI devices and polling.
+    // MIDI devices and polling. refresh_midi_list() is "Refresh Midi":
+    // it releases the input, rescans and opens the first input that is not
+    // a loop-back port; select_midi_input() opens the input chosen in the
+    // list.
     void reset_midi();
     std::vector<std::pair<int, wxString>> get_midi_devices_info();
     void refresh_midi_list();
     void select_midi_input();
     void release_midi_input();
+    // Reads what waits at the input, as one tick does.
     void poll_midi_input();
+    // Looks for inputs plugged in or out, as every 20th tick does: rescans
+    // when the system's list changed, or, with nothing open, when the
+    // system cannot tell or the input wanted could not be opened or read.
+    // The input open stays the one open, found again by name.
+    void follow_devices();
     // Why the input could not be opened or read, in the MIDI library's
     // words; empty while it works.
     const wxString& midi_problem() const { return m_midi_problem; }
+    // The activity line: the input and its last message, or why there is
+    // none.
+    wxString activity() const;
 
     // Learning. Events from a device never open a message box; the same
     // validation failures from the key simulation do.
@@ -125,6 +141,19 @@ protected:
     // Keeps the MIDI library's reason for an input that failed.
     void report_midi_problem(const wxString& problem);
 
+    // How the input is read: it is opened for `buffer_size` events, and a
+    // tick reads it READ_SIZE events at a time until none wait, but no more
+    // than `reads_per_tick` times and for about `budget`, leaving the rest
+    // to the next tick.
+    static constexpr int READ_SIZE = 10;
+    struct InputPace
+    {
+        int buffer_size = 4096;
+        int reads_per_tick = std::numeric_limits<int>::max();
+        std::chrono::microseconds budget{10000};
+    };
+    InputPace input_pace;
+
     MidiDevice& midi;
     std::unique_ptr<MidiDevice::Input> midi_input;
     bool first_activation = true;
@@ -148,15 +177,87 @@ protected:
     RecoveryKeeper& recovery() { return *m_recovery; }
 
 private:
+    // The input to keep open, found again by its name after a rescan (the
+    // n-th input of that name, for identical controllers).
+    struct WantedInput
+    {
+        wxString name;
+        int occurrence = 0;
+        // Opened by "Refresh Midi" or as it was plugged in, not chosen in
+        // the list: a loop-back port opened so gives way to a controller
+        // plugged in later.
+        bool automatic = true;
+    };
+
+    // What the activity line says.
+    struct Activity
+    {
+        enum class State
+        {
+            NoInput,     // none listed, or none wanted
+            Open,
+            CannotOpen,  // m_midi_problem says why
+            Failed,      // a read failed; m_midi_problem says why
+            Unplugged,   // the wanted input left the list
+        };
+        State state = State::NoInput;
+        wxString input;
+        wxString last_message;  // empty until the open input sends one
+        int overflows = 0;
+    };
+
+    // Document changes seen during a tick, shown once at its end.
+    struct PendingView
+    {
+        bool batching = false;
+        bool grid_locked = false;
+        bool rows = false;
+        bool marks = false;
+        bool selection = false;
+        bool scroll = false;
+        bool key_panel = false;
+        // The title and the Edit menu.
+        bool state = false;
+    };
+
     void map_changed(const MapChange& change) override;
     // The title, and the Edit menu's texts and states, from the document.
     void show_document_state();
     // "Save": to the map's file, or through "Save as" for a map without one.
     bool save_to_own_file();
+    // Brings the grid's sizes, its marks, the selection and the key panel
+    // up to date with the changes kept since the last time.
+    void update_view();
+    void begin_view_batch();
+    void end_view_batch();
+    // Marks the rows whose action stands on another row too; true when a
+    // mark changed.
+    bool update_shared_marks();
+
+    // The position of the wanted input in midi_info, or -1.
+    int wanted_position() const;
+    // `position` of midi_info as the input to keep open.
+    WantedInput wanted_at(int position, bool automatic) const;
+    // Opens the input at `position` in midi_info, telling the activity line.
+    void open_input_at(int position);
+    // Rescans, keeping the wanted input open when it is still listed, or
+    // opening one newly plugged in when none is wanted or the wanted one was
+    // an automatic loop-back.
+    void rescan_inputs();
+    // Shows midi_info in the choice, unless it shows those names already,
+    // with `selection` chosen (-1: none); true when it filled the choice.
+    bool show_inputs(int selection);
+    void input_failed(const wxString& problem);
+    // Puts the tick's last message, in words, into the activity.
+    void take_last_event();
+    // Sets the activity line from the activity, when its text changed.
+    void show_activity();
 
     // Fills the grid with the default entry and the device list, once.
     void first_activation_setup();
     void fill_grid_row(int row, const MidiKey& entry);
+    // Inserts the entry's row, leaving the grid's sizes to the caller.
+    void add_grid_row(int row, const MidiKey& entry);
     void fit_grid();
     // Rewrites a row's cells from its entry and keeps the sizing counts right.
     void rewrite_grid_row(int row);
@@ -173,6 +274,8 @@ private:
     void move_focus_from_grid(bool forward);
     // Tells assistive technology which entry is selected.
     void describe_selection();
+    // The other entries with the selected entry's action, "0/37, 1/5".
+    wxString shared_action_rows() const;
 
     MapDocument m_document;
     // After the document, which it listens to until it goes.
@@ -182,6 +285,21 @@ private:
 
     // Set once the window has agreed to close.
     bool closing = false;
+    std::optional<WantedInput> m_wanted;
+    // Not in the list at the last rescan.
+    bool m_wanted_missing = false;
+    std::optional<std::string> m_system_inputs;
+    Activity m_activity;
+    // The last message of the tick, described when the tick ends.
+    struct
+    {
+        bool set = false;
+        MidiEvent event;
+        Learned learned;
+        const MidiKey* entry = nullptr;
+    } m_last_event;
+    PendingView m_pending;
+    int m_ticks = 0;
 
     // Set while this class changes the grid's selection or cursor, so that
     // the notifications those changes raise are not taken for the user's.

@@ -1,11 +1,15 @@
 #include "gui/portmidi_device.h"
 
 #include "platform/device_text.h"
+#include "platform/midi_inputs.h"
 
 #include <portmidi.h>
 
 #include <string>
 #include <vector>
+
+static_assert(MidiDevice::BUFFER_OVERFLOW == pmBufferOverflow,
+              "the MIDI interface reports an overflow as PortMidi does");
 
 namespace
 {
@@ -63,11 +67,17 @@ bool PortMidiDevice::describe(int id, Info& info)
     return true;
 }
 
-std::unique_ptr<MidiDevice::Input> PortMidiDevice::open_input(int id, std::string& problem)
+std::optional<std::string> PortMidiDevice::system_inputs()
+{
+    return system_midi_inputs();
+}
+
+std::unique_ptr<MidiDevice::Input> PortMidiDevice::open_input(int id, int buffer_size,
+                                                              std::string& problem)
 {
     PortMidiStream* stream = nullptr;
-    // Buffer size 0 and no time procedure: PortMidi's defaults.
-    const PmError error = Pm_OpenInput(&stream, id, nullptr, 0, nullptr, nullptr);
+    // No time procedure: PortMidi's own clock stamps the events.
+    const PmError error = Pm_OpenInput(&stream, id, nullptr, buffer_size, nullptr, nullptr);
     if (error != pmNoError || !stream)
     {
         problem = error_text(error != pmNoError ? error : pmInternalError);
@@ -92,14 +102,6 @@ std::string PortMidiDevice::error_text(int error)
     }
     const char* const text = Pm_GetErrorText(static_cast<PmError>(error));
     return text ? text : "error " + std::to_string(error);
-}
-
-int PortMidiDevice::poll(Input& input)
-{
-    PortMidiInput* pm_input = as_portmidi(input);
-    if (!pm_input)
-        return pmBadPtr;
-    return static_cast<int>(Pm_Poll(pm_input->stream()));
 }
 
 int PortMidiDevice::read(Input& input, MidiEvent* events, int max)

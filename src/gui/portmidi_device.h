@@ -10,8 +10,8 @@ public:
     bool is_initialized() const override { return m_initialized; }
     int count_devices() override;
     bool describe(int id, Info& info) override;
-    std::unique_ptr<Input> open_input(int id, std::string& problem) override;
-    int poll(Input& input) override;
+    std::optional<std::string> system_inputs() override;
+    std::unique_ptr<Input> open_input(int id, int buffer_size, std::string& problem) override;
     int read(Input& input, MidiEvent* events, int max) override;
     std::string error_text(int error) override;
     void close(std::unique_ptr<Input> input) override;

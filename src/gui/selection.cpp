@@ -99,6 +99,12 @@ void MainFrame::set_key_panel()
     const wxString action = wxString::FromUTF8(entry.action);
     action_text->SetLabel(action);
     action_text->SetToolTip(action);
+    // Several controls may rightly run one action; saying where else it
+    // runs lets the user see a default action left on many of them.
+    const wxString shared = shared_action_rows();
+    const wxString also = shared.empty() ? wxString() : "Also on " + shared;
+    shared_action_text->SetLabelText(also);
+    shared_action_text->SetToolTip(also);
 
     if ( entry.object_type == MIDI_BUTTON )
     {

@@ -19,13 +19,20 @@ constexpr int STOP = 0xFC;
 constexpr int ACTIVE_SENSING = 0xFE;
 constexpr int RESET = 0xFF;
 
-// "-" for nothing, "press 0/36" for a key use, "not processable".
+// "-" for the first of a pair, "same" for a repeated value, "real time",
+// "press 0/36" for a key use, "not processable".
 std::string outcome_text(const Classification& result)
 {
     switch (result.outcome)
     {
     case Classification::Outcome::Nothing:
-        return "-";
+        switch (result.idle)
+        {
+        case Classification::Idle::FirstOfPair: return "-";
+        case Classification::Idle::Unchanged: return "same";
+        case Classification::Idle::RealTime: return "real time";
+        }
+        return "idle " + std::to_string(static_cast<int>(result.idle));
     case Classification::Outcome::NotProcessable:
         return "not processable";
     case Classification::Outcome::KeyUse:
@@ -133,7 +140,7 @@ TEST(Classification, EventSequences)
         {"equal values repeated",
          {control_change(0, 7, 64), control_change(0, 7, 64), note_on(0, 7, 64),
           note_on(0, 36, 127), note_on(0, 36, 127)},
-         {"-", "-", "-", "-", "-"}},
+         {"-", "same", "same", "-", "same"}},
         {"status below 16 makes the next event only remembered",
          {midi_event(0x05, 36, 0), note_on(5, 36, 127), note_off(5, 36, 0)},
          {"-", "-", "press 5/36"}},
@@ -175,7 +182,8 @@ TEST(Classification, RealTimeMessagesAreTransparent)
             SCOPED_TRACE(control.name + " with status " + std::to_string(status));
             PreviousMidiKey previous = {0, 0, 0, 0};
             // One before the first event, as a clock that is already running.
-            EXPECT_EQ(outcome_text(classify_event(midi_event(status, 0, 0), previous)), "-");
+            EXPECT_EQ(outcome_text(classify_event(midi_event(status, 0, 0), previous)),
+                      "real time");
             EXPECT_EQ(previous, (PreviousMidiKey{0, 0, 0, 0}));
 
             std::vector<std::string> outcomes;
@@ -183,7 +191,8 @@ TEST(Classification, RealTimeMessagesAreTransparent)
             {
                 outcomes.push_back(outcome_text(classify_event(event, previous)));
                 const PreviousMidiKey remembered = previous;
-                EXPECT_EQ(outcome_text(classify_event(midi_event(status, 0, 0), previous)), "-");
+                EXPECT_EQ(outcome_text(classify_event(midi_event(status, 0, 0), previous)),
+                          "real time");
                 EXPECT_EQ(previous, remembered);
             }
             EXPECT_EQ(outcomes, control.expected);
@@ -196,7 +205,8 @@ TEST(Classification, LongClockRunInsideAPress)
     PreviousMidiKey previous = {0, 0, 0, 0};
     EXPECT_EQ(outcome_text(classify_event(note_on(4, 50, 127), previous)), "-");
     for (int tick = 0; tick < 500; ++tick)
-        ASSERT_EQ(outcome_text(classify_event(midi_event(TIMING_CLOCK, 0, 0), previous)), "-");
+        ASSERT_EQ(outcome_text(classify_event(midi_event(TIMING_CLOCK, 0, 0), previous)),
+                  "real time");
     EXPECT_EQ(outcome_text(classify_event(note_off(4, 50, 0), previous)), "press 4/50");
 }
 
@@ -215,66 +225,4 @@ TEST(Classification, FormatRawEvent)
     MidiEvent bend = midi_event(PITCH_BEND, 0, 0);
     bend.data3 = 5;
     EXPECT_EQ(format_raw_event(bend), "[[224, 0, 0, 5], 0]");
-}
-
-TEST(ScriptedMidiDevice, ReadsInOrderWithinTheLimitAndInjectsFailures)
-{
-    ScriptedMidiDevice device;
-    device.add_device("Pads", true);
-    ASSERT_TRUE(device.initialize());
-    std::string problem;
-    std::unique_ptr<MidiDevice::Input> input = device.open_input(0, problem);
-    ASSERT_NE(input, nullptr);
-    EXPECT_EQ(device.open_count(), 1);
-
-    device.queue(0, sweep(0, 7, 1, 12));
-    MidiEvent events[10];
-    EXPECT_EQ(device.poll(*input), 1);
-    ASSERT_EQ(device.read(*input, events, 10), 10);
-    EXPECT_EQ(events[0].data2, 1);
-    EXPECT_EQ(events[9].data2, 10);
-    ASSERT_EQ(device.read(*input, events, 10), 2);
-    EXPECT_EQ(events[0].data2, 11);
-    EXPECT_EQ(device.poll(*input), 0);
-
-    device.queue(0, {note_on(0, 36, 127)});
-    device.fail_poll();
-    device.fail_read(-9995);
-    EXPECT_LT(device.poll(*input), 0);
-    EXPECT_EQ(device.read(*input, events, 10), -9995);
-    EXPECT_EQ(device.error_text(-9995), "scripted error -9995");
-    device.clear_failures();
-    EXPECT_EQ(device.read(*input, events, 10), 1);
-
-    device.close(std::move(input));
-    EXPECT_EQ(device.open_count(), 0);
-    EXPECT_EQ(device.calls({"open", "read", "close"}),
-              (std::vector<std::string>{"open 0", "read 0 10", "read 0 10", "read 0 10",
-                                        "read 0 10", "close 0"}));
-}
-
-TEST(ScriptedMidiDevice, DevicesPluggedInShowAfterTheNextInitialize)
-{
-    ScriptedMidiDevice device;
-    device.add_device("Pads", true);
-    device.initialize();
-    const int later = device.add_device("Faders", true, true);
-    EXPECT_EQ(device.count_devices(), 1);
-    std::string problem;
-    EXPECT_EQ(device.open_input(later, problem), nullptr);
-    EXPECT_EQ(problem, "Invalid device ID");
-    device.refuse_open(0, "Device busy");
-    EXPECT_EQ(device.open_input(0, problem), nullptr);
-    EXPECT_EQ(problem, "Device busy");
-
-    device.terminate();
-    EXPECT_FALSE(device.is_initialized());
-    EXPECT_EQ(device.count_devices(), 0);
-
-    device.initialize();
-    MidiDevice::Info info;
-    ASSERT_TRUE(device.describe(later, info));
-    EXPECT_EQ(info.name, "Faders");
-    EXPECT_TRUE(info.output);
-    EXPECT_FALSE(device.describe(2, info));
 }

@@ -1,10 +1,11 @@
 """Reads the program's accessible tree over AT-SPI, as a screen reader does.
 
-Usage: atspi.py focus | grid | tree | fits | names
+Usage: atspi.py focus | grid | activity | tree | fits | names
   names  for 5 seconds, the accessible names the program announces as they
          change, one a line, as a screen reader hears of them
   focus  the object that has the keyboard focus, as "role: name"
   grid   the grid's accessible name and description, as "name | description"
+  activity  the name of the activity line, the text beside the input list
   tree   the main window's tree, one object a line, indented
   fits   "fits" when the radio box and its choices lie whole inside the
          window's contents (between the menu bar and the status bar),
@@ -61,6 +62,15 @@ def grid():
             cells = accessible.getChildAtIndex(0)
             return "%s | %s" % (cells.name, cells.description)
     return "no grid"
+
+
+def activity():
+    # The line is the one text of the panel that follows the input list.
+    for accessible in walk(application()):
+        if accessible.getRole() == pyatspi.ROLE_COMBO_BOX:
+            beside = accessible.parent.getChildAtIndex(accessible.getIndexInParent() + 1)
+            return beside.getChildAtIndex(0).name
+    return "no input list"
 
 
 def relations(accessible):
@@ -164,8 +174,8 @@ def bar():
     return "no recovery bar in the window"
 
 
-COMMANDS = {"focus": focus, "grid": grid, "tree": tree, "fits": fits, "names": names,
-            "bar": bar}
+COMMANDS = {"focus": focus, "grid": grid, "activity": activity, "tree": tree, "fits": fits,
+            "names": names, "bar": bar}
 
 if __name__ == "__main__":
     if len(sys.argv) != 2 or sys.argv[1] not in COMMANDS:

@@ -139,14 +139,21 @@ active_window_named()
 }
 
 # find_text WORD: where OCR finds WORD in the main window, in window
-# coordinates; nothing when it is not there.
+# coordinates; nothing when it is not there. OCR misreads a word at one
+# magnification now and then (a focused button's label, say) and reads it at
+# another, so it tries a few.
 find_text()
 {
     import -window "$window" "$work/find.png" || fail "no screenshot"
-    convert "$work/find.png" -colorspace Gray -resize 200% "$work/find-large.png"
-    tesseract "$work/find-large.png" "$work/find" tsv >/dev/null 2>&1
-    awk -F '\t' -v word="$1" '$12 == word { print int(($7 + $9 / 2) / 2), int(($8 + $10 / 2) / 2); exit }' \
-        "$work/find.tsv"
+    for scale in 2 4 3; do
+        convert "$work/find.png" -colorspace Gray -resize "${scale}00%" "$work/find-large.png"
+        tesseract "$work/find-large.png" "$work/find" tsv >/dev/null 2>&1
+        place=$(awk -F '\t' -v word="$1" -v scale="$scale" \
+            '$12 == word { print int(($7 + $9 / 2) / scale), int(($8 + $10 / 2) / scale); exit }' \
+            "$work/find.tsv")
+        [ -n "$place" ] && break
+    done
+    echo "$place"
 }
 
 # click_text WORD: clicks the middle of WORD in the main window, as a mouse

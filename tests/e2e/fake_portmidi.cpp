@@ -3,15 +3,23 @@
 //
 // Environment:
 //   TONVIK_FAKE_MIDI_DEVICES  a file read at every Pm_Initialize, one device a
-//                             line: "input NAME", "output NAME" or "both NAME";
-//                             device ids follow the line order from 0.
+//                             line: "input NAME", "output NAME", "both NAME"
+//                             or "busy NAME", an input that another program
+//                             holds; device ids follow the line order from 0.
 //   TONVIK_FAKE_MIDI_PLAY     a file the test appends to; each complete line,
 //                             "ID XX XX XX ...", queues events for device ID,
-//                             three hex bytes (status, data 1, data 2) each.
+//                             three hex bytes (status, data 1, data 2) each,
+//                             and "ID fail TEXT" makes the next read of ID
+//                             fail with the host error TEXT.
 //   TONVIK_FAKE_MIDI_LOG      the calls, one a line: "initialize",
 //                             "terminate", "open ID", "close ID" and
 //                             "read ID N" (only reads that return events).
 // Missing variables mean no devices, nothing played and no log.
+//
+// An open input keeps as many events as it was opened for (PortMidi's 256
+// for 0) and overflows as PortMidi 217's queue does: what comes while it is
+// full is dropped until a read has emptied it, and that read returns
+// pmBufferOverflow. Lines are taken when the program reads.
 
 #include <portmidi.h>
 
@@ -31,6 +39,7 @@ struct Device
 {
     std::string name;
     PmDeviceInfo info;
+    bool busy = false;  // held by another program: cannot be opened
 };
 
 struct Stream
@@ -38,10 +47,20 @@ struct Stream
     int id;
 };
 
+// What a device holds for the program.
+struct Queue
+{
+    std::deque<PmMessage> messages;
+    std::size_t capacity = 0;  // 0: no input open, nothing is dropped
+    bool overflowed = false;
+    std::string failure;       // the host error of the next read
+};
+
 std::vector<Device> devices;
-std::map<int, std::deque<PmMessage>> queues;
+std::map<int, Queue> queues;
 std::streamoff played = 0;
 bool initialized = false;
+std::string host_error;
 
 void log_call(const std::string& line)
 {
@@ -74,7 +93,8 @@ void enumerate()
         device.info = PmDeviceInfo{};
         device.info.structVersion = 1;
         device.info.interf = "ALSA";
-        device.info.input = kind == "input" || kind == "both";
+        device.busy = kind == "busy";
+        device.info.input = kind == "input" || kind == "both" || kind == "busy";
         device.info.output = kind == "output" || kind == "both";
         devices.push_back(device);
     }
@@ -100,12 +120,28 @@ void take_played_lines()
         int id = 0;
         if ( !(words >> id) )
             continue;
+        Queue& queue = queues[id];
         std::vector<int> bytes;
         std::string word;
         while ( words >> word )
+        {
+            if ( word == "fail" )
+            {
+                std::getline(words >> std::ws, queue.failure);
+                break;
+            }
             bytes.push_back(static_cast<int>(std::strtol(word.c_str(), nullptr, 16)));
+        }
         for ( std::size_t i = 0; i + 2 < bytes.size(); i += 3 )
-            queues[id].push_back(Pm_Message(bytes[i], bytes[i + 1], bytes[i + 2]));
+        {
+            if ( queue.overflowed
+                 || (queue.capacity > 0 && queue.messages.size() >= queue.capacity) )
+            {
+                queue.overflowed = true;
+                continue;
+            }
+            queue.messages.push_back(Pm_Message(bytes[i], bytes[i + 1], bytes[i + 2]));
+        }
     }
 }
 
@@ -145,14 +181,22 @@ const PmDeviceInfo* Pm_GetDeviceInfo(PmDeviceID id)
     return &devices[id].info;
 }
 
-PmError Pm_OpenInput(PortMidiStream** stream, PmDeviceID id, void*, int32_t, PmTimeProcPtr,
-                     void*)
+PmError Pm_OpenInput(PortMidiStream** stream, PmDeviceID id, void*, int32_t buffer_size,
+                     PmTimeProcPtr, void*)
 {
     log_call("open " + std::to_string(id));
     if ( !initialized || id < 0 || id >= static_cast<int>(devices.size())
          || !devices[id].info.input || devices[id].info.opened )
         return pmInvalidDeviceId;
+    if ( devices[id].busy )
+    {
+        host_error = "Device or resource busy";
+        return pmHostError;
+    }
     devices[id].info.opened = 1;
+    Queue& queue = queues[id];
+    queue.capacity = buffer_size > 0 ? static_cast<std::size_t>(buffer_size) : 256;
+    queue.overflowed = false;
     *stream = new Stream{id};
     return pmNoError;
 }
@@ -165,6 +209,7 @@ PmError Pm_Close(PortMidiStream* stream)
     log_call("close " + std::to_string(id));
     if ( id < static_cast<int>(devices.size()) )
         devices[id].info.opened = 0;
+    queues[id].capacity = 0;
     delete static_cast<Stream*>(stream);
     return pmNoError;
 }
@@ -174,22 +219,35 @@ PmError Pm_Poll(PortMidiStream* stream)
     if ( !stream )
         return pmBadPtr;
     take_played_lines();
-    return queues[stream_id(stream)].empty() ? pmNoData : pmGotData;
+    return queues[stream_id(stream)].messages.empty() ? pmNoData : pmGotData;
 }
 
 int Pm_Read(PortMidiStream* stream, PmEvent* buffer, int32_t length)
 {
     if ( !stream )
         return pmBadPtr;
+    // As PortMidi's own read, which first takes what the system has.
+    take_played_lines();
     const int id = stream_id(stream);
-    std::deque<PmMessage>& queue = queues[id];
-    int count = 0;
-    while ( count < length && !queue.empty() )
+    Queue& queue = queues[id];
+    if ( !queue.failure.empty() )
     {
-        buffer[count].message = queue.front();
+        host_error = queue.failure;
+        queue.failure.clear();
+        return pmHostError;
+    }
+    int count = 0;
+    while ( count < length && !queue.messages.empty() )
+    {
+        buffer[count].message = queue.messages.front();
         buffer[count].timestamp = 0;
-        queue.pop_front();
+        queue.messages.pop_front();
         ++count;
+    }
+    if ( count < length && queue.overflowed )
+    {
+        queue.overflowed = false;
+        return pmBufferOverflow;
     }
     if ( count > 0 )
         log_call("read " + std::to_string(id) + " " + std::to_string(count));
@@ -203,15 +261,20 @@ const char* Pm_GetErrorText(PmError error)
         case pmNoError: return "";
         case pmInvalidDeviceId: return "Invalid device ID";
         case pmBadPtr: return "Bad pointer";
+        case pmHostError: return "Host error";
+        case pmBufferOverflow: return "Buffer overflow";
         default: return "Illegal error number";
     }
 }
 
 void Pm_GetHostErrorText(char* text, unsigned int length)
 {
-    // The stand-in keeps no system error.
+    // As PortMidi, the text is given once.
     if ( length > 0 )
-        text[0] = '\0';
+    {
+        std::snprintf(text, length, "%s", host_error.c_str());
+        host_error.clear();
+    }
 }
 
 } // extern "C"

@@ -2,8 +2,9 @@
 # Uses the real program from the keyboard alone and reads it over AT-SPI as
 # a screen reader would, under a window manager on the X display given by
 # xvfb-run and on a private D-Bus session (dbus-run-session), with the
-# PortMidi stand-in preloaded. Each row of the table below sends keys (or
-# plays a control) and then checks what follows: the object that has the
+# PortMidi stand-in preloaded. Once a first control is learned, the grid's
+# name and the activity line are read. Each row of the table below sends keys
+# (or plays a control) and then checks what follows: the object that has the
 # focus, the grid's accessible name and description, the active window, or
 # the input opened. Then the name change a screen reader hears of when a
 # control is learned, and Ctrl+Q.
@@ -72,7 +73,10 @@ expect focus "$grid_at_start"
 
 # A pad on note 36 joins the default entry.
 play $pads 90 24 7f 80 24 00
-expect grid "Button, 0/36, BUTTON_DBO | Row 2 of 2"
+# It shares the default action with 0/0, which its name says.
+expect grid "Button, 0/36, BUTTON_DBO, also on 0/0 | Row 2 of 2"
+# The activity line names the input, the message and what it did.
+expect activity "Pads MIDI 1: Note Off ch 1, note 36, velocity 0 → new Button 0/36 DBO"
 echo "The main window's accessible tree after learning note 36:"
 "$python" "$atspi" tree
 
@@ -95,23 +99,23 @@ Tab                     ; focus  ; push button: SetAction
 Tab                     ; focus  ; radio button: Detect button change by key press/release (checked)
 Tab Up                  ; input  ; $loop_back
 Down                    ; input  ; $pads
-Tab                     ; focus  ; panel: Button, 0/36, BUTTON_DBO
+Tab                     ; focus  ; panel: Button, 0/36, BUTTON_DBO, also on 0/0
 shift+Tab Up            ; input  ; $loop_back
 Down shift+Tab          ; focus  ; radio button: Detect button change by key press/release (checked)
 play:91 28 7f 91 28 00  ; focus  ; radio button: Detect buton change by note value (checked)
 space                   ; focus  ; radio button: Detect buton change by note value (checked)
 shift+Tab               ; focus  ; push button: SetAction
 shift+Tab               ; focus  ; push button: Delete
-shift+Tab               ; focus  ; panel: Button, 1/40, BUTTON_DBO
-Up                      ; grid   ; Button, 0/36, BUTTON_DBO | Row 2 of 3
+shift+Tab               ; focus  ; panel: Button, 1/40, BUTTON_DBO, also on 0/0, 0/36
+Up                      ; grid   ; Button, 0/36, BUTTON_DBO, also on 0/0, 1/40 | Row 2 of 3
 Return                  ; window ;
 type:go1 Return         ; grid   ; Button, 0/36, BUTTON_GO1 | Row 2 of 3
 space                   ; window ;
 Escape                  ; window ; $changed
-Delete                  ; grid   ; Button, 1/40, BUTTON_DBO | Row 2 of 2
-Up                      ; grid   ; Button, 0/0, BUTTON_DBO | Row 1 of 2
+Delete                  ; grid   ; Button, 1/40, BUTTON_DBO, also on 0/0 | Row 2 of 2
+Up                      ; grid   ; Button, 0/0, BUTTON_DBO, also on 1/40 | Row 1 of 2
 ctrl+z                  ; grid   ; Button, 0/36, BUTTON_GO1 | Row 2 of 3
-ctrl+y                  ; grid   ; Button, 1/40, BUTTON_DBO | Row 2 of 2
+ctrl+y                  ; grid   ; Button, 1/40, BUTTON_DBO, also on 0/0 | Row 2 of 2
 ctrl+n                  ; window ; $main
 alt+n                   ; grid   ; Button, 0/0, BUTTON_DBO | Row 1 of 1
 ctrl+o                  ; window ; Choose a file
@@ -134,7 +138,7 @@ wait_for "the AT-SPI listener" grep -qx listening "$work/names"
 sleep 0.5
 play $pads 90 32 7f 80 32 00
 wait "$listener"
-grep -qx "Button, 0/50, BUTTON_DBO" "$work/names" ||
+grep -qx "Button, 0/50, BUTTON_DBO, also on 0/0" "$work/names" ||
     fail "no name change was announced on learning; heard: $(cat "$work/names")"
 
 [ ! -s "$work/stdout.txt" ] || fail "the program wrote to standard output: $(cat "$work/stdout.txt")"

@@ -91,7 +91,7 @@ restore_and_save()
 {
     xdotool windowactivate --sync "$window" key alt+r 2>/dev/null
     expect_bar 'no bar'
-    "$python" "$atspi" grid | grep -qx 'Button, 0/0, BUTTON_DBO | Row 1 of 5' ||
+    "$python" "$atspi" grid | grep -qx 'Button, 0/0, BUTTON_DBO, also on 0/36, 0/64, 1/40 | Row 1 of 5' ||
         fail "the restored map is not in the grid: $("$python" "$atspi" grid)"
     save_as "$1"
     diff -u "$expected" "$work/cwd/$1.cvmidi" >&2 || fail "the restored map, saved, differs"
@@ -134,7 +134,7 @@ pid=$first_pid
 window=$first_window
 work=$base/first
 
-"$python" "$atspi" grid | grep -qx 'Button, 0/0, BUTTON_DBO | Row 1 of 5' ||
+"$python" "$atspi" grid | grep -qx 'Button, 0/0, BUTTON_DBO, also on 0/36, 0/64, 1/40 | Row 1 of 5' ||
     fail "the restored map is not in the grid: $("$python" "$atspi" grid)"
 save_as restored
 diff -u "$expected" "$work/cwd/restored.cvmidi" >&2 || fail "the restored map, saved, differs"

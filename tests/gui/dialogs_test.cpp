@@ -144,7 +144,6 @@ TEST_F(SetActionTest, OkAppliesTheChoiceAndCancelKeepsTheAction)
         });
         const MidiKey& entry = *frame->document().midi_keys()[1];
         frame->click_cell(1);
-        const auto rows = frame->grid_rows();
 
         ExpectDialog<DialogActions> chooser_dialog([&](DialogActions& dialog) {
             dialog.InitDialog();
@@ -166,9 +165,9 @@ TEST_F(SetActionTest, OkAppliesTheChoiceAndCancelKeepsTheAction)
 
         EXPECT_EQ(entry.action, c.expected);
         EXPECT_EQ(frame->action_text->GetLabel(), c.expected);
-        auto expected_rows = rows;
-        expected_rows[1] = frame->grid_rows()[1];
-        EXPECT_EQ(frame->grid_rows(), expected_rows);
+        // The other rows change at most in the count of entries sharing
+        // their action.
+        EXPECT_EQ(frame->grid_rows(), grid_texts(frame->document()));
         EXPECT_EQ(frame->grid->GetCellValue(1, 2), c.expected);
     }
 }
@@ -191,7 +190,8 @@ TEST_F(SetActionTest, ActionLandsOnTheEntryItWasOpenedFor)
     EXPECT_EQ(frame->document().midi_keys()[2].get(), opened_for);
     EXPECT_EQ(opened_for->action, "BUTTON_GO7");
     EXPECT_EQ(frame->grid_rows(),
-              std::vector<std::string>({"Button|0/0|BUTTON_DBO| ", "Button|0/5|BUTTON_DBO| ",
+              std::vector<std::string>({"Button|0/0|BUTTON_DBO|\xc3\x97" "2",
+                                        "Button|0/5|BUTTON_DBO|\xc3\x97" "2",
                                         "Button|0/6|BUTTON_GO7| "}));
 }
 

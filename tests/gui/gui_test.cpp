@@ -6,6 +6,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <filesystem>
 
 void process_pending_events()
@@ -272,6 +273,12 @@ std::vector<std::string> TestMainFrame::grid_rows() const
     return rows;
 }
 
+std::string TestMainFrame::open_input_name() const
+{
+    const auto* input = dynamic_cast<const ScriptedMidiDevice::ScriptedInput*>(midi_input.get());
+    return input ? input->name() : std::string();
+}
+
 std::string grid_text(const MidiKey& entry)
 {
     const char* const kinds[] = {"Button", "Fader", "Encoder", "Selector"};
@@ -279,6 +286,27 @@ std::string grid_text(const MidiKey& entry)
     return std::string(known ? kinds[entry.object_type] : "N/A") + "|"
            + std::to_string(entry.octave) + "/" + std::to_string(entry.note) + "|" + entry.action
            + "| ";
+}
+
+std::string grid_text(const MapDocument& document, int row)
+{
+    const MidiKey& entry = document.entry(row);
+    std::string text = grid_text(entry);
+    const auto sharing = std::count_if(
+        document.midi_keys().begin(), document.midi_keys().end(),
+        [&](const std::unique_ptr<MidiKey>& other) { return other->action == entry.action; });
+    if ( entry.action.empty() || sharing < 2 )
+        return text;
+    // "×" and the count in place of the blank.
+    return text.substr(0, text.size() - 1) + "\xc3\x97" + std::to_string(sharing);
+}
+
+std::vector<std::string> grid_texts(const MapDocument& document)
+{
+    std::vector<std::string> texts;
+    for ( int row = 0; row < document.size(); ++row )
+        texts.push_back(grid_text(document, row));
+    return texts;
 }
 
 void MainFrameTest::SetUp()

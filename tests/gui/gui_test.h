@@ -221,12 +221,14 @@ public:
 
     using MainFrame::activated_before_built;
     using MainFrame::first_activation;
+    using MainFrame::input_pace;
     using MainFrame::midi_info;
     using MainFrame::midi_input;
     using MainFrame::previo_midi_key;
     using MainFrame::recovery;
 
     using main_frame::action_text;
+    using main_frame::activity_text;
     using main_frame::button_delete;
     using main_frame::button_discard;
     using main_frame::button_recovery_later;
@@ -253,6 +255,7 @@ public:
     using main_frame::radio_box_midi_message;
     using main_frame::recovery_panel;
     using main_frame::recovery_text;
+    using main_frame::shared_action_text;
     using main_frame::status_bar;
 
     // Real events, through the window's own event processing.
@@ -280,11 +283,19 @@ public:
     // The entries as "channel/note/kind" texts, and the grid as its texts.
     std::vector<std::string> entries() const;
     std::vector<std::string> grid_rows() const;
+    // The name of the input open, or "" when none is.
+    std::string open_input_name() const;
 };
 
-// The grid row the window shows for an entry, as grid_rows() gives it:
-// "Button|0/36|BUTTON_DBO| ".
+// The grid row the window shows for an entry whose action no other entry
+// has, as grid_rows() gives it: "Button|0/36|BUTTON_DBO| ".
 std::string grid_text(const MidiKey& entry);
+// The grid row the window shows for the document's entry at `row`, with
+// the count of entries sharing its action in the last column when there
+// are several: "Button|0/36|BUTTON_DBO|×2".
+std::string grid_text(const MapDocument& document, int row);
+// Every row of the document as grid_text() gives it.
+std::vector<std::string> grid_texts(const MapDocument& document);
 
 // A shown main window on a scripted MIDI device with no devices.
 class MainFrameTest : public testing::Test

@@ -1,5 +1,7 @@
 #include "gui_test.h"
 
+#include "core/learning.h"
+
 #include <string>
 #include <vector>
 
@@ -44,10 +46,7 @@ protected:
     // Row i of the grid shows entry i, for every i.
     void expect_grid_shows_entries() const
     {
-        const std::vector<std::string> rows = frame->grid_rows();
-        ASSERT_EQ(rows.size(), frame->document().midi_keys().size());
-        for ( std::size_t i = 0; i < rows.size(); ++i )
-            EXPECT_EQ(rows[i], grid_text(*frame->document().midi_keys()[i])) << "row " << i;
+        EXPECT_EQ(frame->grid_rows(), grid_texts(frame->document()));
     }
 
     // The row is the only one selected and the key panel shows its entry.
@@ -80,9 +79,10 @@ TEST_F(LearningTest, NewControlIsAddedAndSelected)
         std::string grid_row;
         wxColour colour;
     } cases[] = {
-        {"note press", press(0, 36), "0/36/0", "Button|0/36|BUTTON_DBO| ", WHITE},
+        // A new button shares its default action with the default entry.
+        {"note press", press(0, 36), "0/36/0", "Button|0/36|BUTTON_DBO|\xc3\x97" "2", WHITE},
         {"control change flip", {control_change(1, 7, 127), control_change(1, 7, 0)}, "1/7/2",
-         "Button|1/7|BUTTON_DBO| ", WHITE},
+         "Button|1/7|BUTTON_DBO|\xc3\x97" "2", WHITE},
         {"control change movement", move(0, 7), "0/7/4", "Fader|0/7|FADER_MASTER| ", LIGHT_BLUE},
         // On the default button's channel and note: a fader is a control of its own.
         {"pitch bend movement", {midi_event(PITCH_BEND, 0, 64), midi_event(PITCH_BEND, 0, 65)},
@@ -258,4 +258,114 @@ TEST_F(LearningTest, FirstEntryOfAnEmptyDocument)
     EXPECT_EQ(frame->entries(), std::vector<std::string>({"4/60/0"}));
     expect_grid_shows_entries();
     expect_selected(0);
+}
+
+namespace
+{
+
+// Eight faders swept up and down in turn, then eight pads pressed: 2,056
+// messages.
+std::vector<MidiEvent> faders_then_pads()
+{
+    std::vector<MidiEvent> events;
+    for ( int fader = 1; fader <= 8; ++fader )
+    {
+        for ( int value = 0; value <= 127; ++value )
+            events.push_back(control_change(0, fader, value));
+        for ( int value = 126; value >= 0; --value )
+            events.push_back(control_change(0, fader, value));
+    }
+    for ( int pad = 36; pad < 44; ++pad )
+    {
+        const std::vector<MidiEvent> pair = press(9, pad);
+        events.insert(events.end(), pair.begin(), pair.end());
+    }
+    return events;
+}
+
+} // namespace
+
+// The burst a user makes by sweeping a controller's faders quickly, sent in
+// 0.7 s: every message reaches learning, which makes of them the map the
+// rules make of the whole stream.
+TEST_F(LearningTest, BurstIsLearnedWholeAsTheRulesLearnIt)
+{
+    const std::vector<MidiEvent> events = faders_then_pads();
+    ASSERT_EQ(events.size(), 2056u);
+
+    MapDocument rules;
+    rules.new_map();
+    PreviousMidiKey previous{};
+    for ( const MidiEvent& event : events )
+        learn_event(rules, previous, event);
+
+    // Time enough for any machine: how much waits for a tick is what this
+    // is about, not how fast the machine learns.
+    frame->input_pace.budget = std::chrono::hours(1);
+    midi.burst(device, events, events.size() / 0.7);
+    int ticks = 0;
+    while ( midi.pending(device) > 0 )
+    {
+        midi.advance(100);
+        frame->tick();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 7);
+    // Read by the tick the last one arrived for.
+    EXPECT_EQ(midi.queued(device), 0u);
+    EXPECT_EQ(midi.lost(), 0u);
+
+    std::vector<std::string> expected;
+    for ( const auto& entry : rules.midi_keys() )
+    {
+        expected.push_back(std::to_string(entry->octave) + "/" + std::to_string(entry->note) + "/"
+                           + std::to_string(entry->midi_message));
+    }
+    EXPECT_EQ(frame->entries(), expected);
+    EXPECT_EQ(frame->document().size(), 17);
+    expect_grid_shows_entries();
+    expect_selected(rules.selected_mkey());
+    EXPECT_EQ(frame->previo_midi_key, previous);
+
+    // Read as the program read it before, ten a tick from PortMidi's
+    // default buffer, most of the burst is lost.
+    frame->release_midi_input();
+    auto* old = new TestMainFrame(midi, std::make_unique<ScriptedFileChooser>());
+    old->input_pace.buffer_size = 0;
+    old->input_pace.reads_per_tick = 1;
+    old->Show();
+    old->activate();
+    midi.burst(device, events, events.size() / 0.7);
+    while ( midi.pending(device) > 0 || midi.queued(device) > 0 )
+    {
+        midi.advance(100);
+        old->tick();
+    }
+    EXPECT_GT(midi.lost(), 1000u);
+    old->Destroy();
+}
+
+// Learning many controls in one tick shows the grid's selection once, at the
+// tick's end, on the last of them.
+TEST_F(LearningTest, ATickShowsItsLastSelectionOnce)
+{
+    int cursor_moves = 0;
+    frame->grid->Bind(wxEVT_GRID_SELECT_CELL, [&](wxGridEvent& event) {
+        ++cursor_moves;
+        event.Skip();
+    });
+    std::vector<MidiEvent> events;
+    for ( int note = 40; note < 48; ++note )
+    {
+        const std::vector<MidiEvent> pair = press(0, note);
+        events.insert(events.end(), pair.begin(), pair.end());
+    }
+    midi.queue(device, events);
+    frame->tick();
+
+    EXPECT_EQ(frame->document().size(), 9);
+    EXPECT_EQ(cursor_moves, 1);
+    expect_grid_shows_entries();
+    expect_selected(8);
+    EXPECT_EQ(frame->grid->GetGridCursorRow(), 8);
 }

@@ -99,8 +99,8 @@ TEST_F(MainFrameTest, KindsHaveTheirNamesAndColours)
     });
 
     EXPECT_EQ(frame->grid_rows(),
-              std::vector<std::string>({"Button|0/1|BUTTON_DBO| ", "Fader|0/2|FADER_MASTER| ",
-                                        "N/A|0/3|BUTTON_DBO| "}));
+              std::vector<std::string>({"Button|0/1|BUTTON_DBO|\xc3\x97" "2",
+                                        "Fader|0/2|FADER_MASTER| ", "N/A|0/3|BUTTON_DBO|\xc3\x97" "2"}));
     const wxColour expected[] = {WHITE, LIGHT_BLUE, LIGHT_YELLOW};
     for ( int row = 0; row < 3; ++row )
     {
@@ -234,7 +234,7 @@ TEST_F(MainFrameTest, RadioBoxSetsTheMessageKindWithoutResorting)
 
     EXPECT_EQ(first->midi_message, MESSAGE_CHANGE);
     EXPECT_EQ(frame->document().midi_keys()[0].get(), first);
-    EXPECT_EQ(frame->grid_rows()[0], "Button|0/5|BUTTON_DBO| ");
+    EXPECT_EQ(frame->grid_rows()[0], "Button|0/5|BUTTON_DBO|\xc3\x97" "3");
     EXPECT_EQ(frame->grid->GetNumberRows(), 3);
 }
 
@@ -293,10 +293,7 @@ TEST_F(MainFrameTest, EveryDocumentChangeReachesTheWindow)
         SCOPED_TRACE(s.step);
         s.change();
 
-        std::vector<std::string> expected;
-        for ( const auto& entry : document.midi_keys() )
-            expected.push_back(grid_text(*entry));
-        EXPECT_EQ(frame->grid_rows(), expected);
+        EXPECT_EQ(frame->grid_rows(), grid_texts(document));
         const int row = document.selected_mkey();
         EXPECT_EQ(frame->highlighted_rows(), std::vector<int>({row}));
         const MidiKey& entry = document.entry(row);

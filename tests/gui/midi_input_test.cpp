@@ -1,7 +1,11 @@
 #include "gui_test.h"
 
+#include "gui/port/accessibility.h"
+
 #include <wx/app.h>
 
+#include <functional>
+#include <map>
 #include <utility>
 
 namespace
@@ -40,7 +44,20 @@ protected:
     {
         return {note_on(0, note, 127), note_off(0, note, 0)};
     }
+
+    std::string activity() const { return frame->activity_text->GetLabelText().utf8_string(); }
+
+    // Ticks until the window looks for devices, as every 20th tick does.
+    void tick_to_device_check()
+    {
+        const int queries = midi.system_queries();
+        for ( int tick = 0; tick < 20 && midi.system_queries() == queries; ++tick )
+            frame->tick();
+        ASSERT_GT(midi.system_queries(), queries) << "no device check in 20 ticks";
+    }
 };
+
+const char* const NO_INPUT = "No MIDI input: plug in a controller (or choose Refresh Midi)";
 
 using DeviceList = std::vector<std::pair<int, wxString>>;
 
@@ -64,6 +81,7 @@ TEST_F(MidiInputTest, WithoutInputsTheChoiceIsGreyedOut)
         EXPECT_TRUE(frame->midi_info.empty());
         EXPECT_FALSE(frame->midi_input);
         EXPECT_TRUE(midi.calls({"open"}).empty());
+        EXPECT_EQ(activity(), NO_INPUT);
 
         const std::vector<std::string> before = midi.log;
         frame->tick();
@@ -198,10 +216,40 @@ TEST_F(MidiInputTest, RefreshSkipsLoopBackPortsWhenAControllerIsListed)
     }
 }
 
-TEST_F(MidiInputTest, BacklogIsReadTenEventsATickInOrder)
+TEST_F(MidiInputTest, EveryWaitingEventIsReadInOneTick)
 {
     midi.add_device("Pads", true);
     frame->activate();
+    // Time enough for any machine: the budget is not what is tested here.
+    frame->input_pace.budget = std::chrono::hours(1);
+
+    std::vector<MidiEvent> events;
+    for ( int note = 41; note <= 52; ++note )
+    {
+        const std::vector<MidiEvent> pair = press(note);
+        events.insert(events.end(), pair.begin(), pair.end());
+    }
+    midi.queue(0, events);
+    midi.log.clear();
+    frame->tick();
+
+    // Reads of ten until one comes back short.
+    EXPECT_EQ(midi.calls({"read"}),
+              std::vector<std::string>({"read 0 10", "read 0 10", "read 0 10"}));
+    EXPECT_EQ(midi.queued(0), 0u);
+    EXPECT_EQ(frame->document().size(), 13);
+    EXPECT_EQ(frame->document().entry(frame->document().selected_mkey()).note, 52);
+
+    midi.log.clear();
+    frame->tick();
+    EXPECT_EQ(midi.log, std::vector<std::string>({"read 0 10"}));
+}
+
+TEST_F(MidiInputTest, ATickStopsAtItsLimitAndTheNextGoesOnInOrder)
+{
+    midi.add_device("Pads", true);
+    frame->activate();
+    frame->input_pace.reads_per_tick = 1;
 
     // A lone event first, so that the fifth press is split between two
     // ticks and is learned only if the previous event survives the tick.
@@ -240,57 +288,75 @@ TEST_F(MidiInputTest, BacklogIsReadTenEventsATickInOrder)
     }
     for ( std::size_t i = 1; i <= learned; ++i )
         EXPECT_EQ(frame->document().midi_keys()[i]->note, static_cast<int>(40 + i));
-
-    midi.log.clear();
-    frame->tick();
-    EXPECT_EQ(midi.log, std::vector<std::string>({"poll 0"}));
 }
 
-TEST_F(MidiInputTest, FailedPollOrReadEndsTheTick)
+TEST_F(MidiInputTest, FailedReadReleasesTheInputUntilItWorksAgain)
 {
     midi.add_device("Pads", true);
     frame->activate();
-
-    const struct
+    for ( const bool system_can_tell : {true, false} )
     {
-        const char* name;
-        bool poll_fails;
-        int error;
-        std::vector<std::string> calls;
-    } cases[] = {
-        {"poll fails", true, -10000, {"poll 0"}},
-        {"read fails", false, -1, {"poll 0", "read 0 10"}},
-        {"read overflows", false, -9996, {"poll 0", "read 0 10"}},
-    };
-    int note = 60;
-    for ( const auto& c : cases )
-    {
-        SCOPED_TRACE(c.name);
-        const std::vector<std::string> before = frame->entries();
-        midi.queue(0, press(++note));
-        if ( c.poll_fails )
-            midi.fail_poll(c.error);
-        else
-            midi.fail_read(c.error);
+        SCOPED_TRACE(system_can_tell ? "the system lists inputs" : "the system cannot tell");
+        midi.set_cannot_tell(!system_can_tell);
+        midi.queue(0, press(60));
+        midi.fail_read(-10000);
 
         midi.log.clear();
         frame->tick();
-        EXPECT_EQ(midi.log, c.calls);
-        EXPECT_EQ(frame->entries(), before);
-        EXPECT_EQ(midi.queued(0), 2u);
-        // The library's reason reaches the window.
-        EXPECT_EQ(frame->midi_problem(), "scripted error " + std::to_string(c.error));
+        EXPECT_EQ(midi.log, std::vector<std::string>({"read 0 10", "close 0"}));
+        EXPECT_FALSE(frame->midi_input);
+        EXPECT_EQ(frame->midi_problem(), "scripted error -10000");
+        EXPECT_EQ(activity(), "Pads stopped: scripted error -10000; it is opened again when it "
+                              "comes back");
+        // Still listed and chosen.
+        EXPECT_EQ(choices(), std::vector<wxString>({"Pads"}));
+        EXPECT_EQ(frame->midi_choices->GetSelection(), 0);
 
-        // The input stays open and the waiting events are read once the
-        // device answers again.
+        // Opened again at the next device check; the waiting events are read.
         midi.clear_failures();
+        tick_to_device_check();
+        EXPECT_EQ(frame->open_input_name(), "Pads");
+        EXPECT_EQ(frame->midi_problem(), "");
         frame->tick();
-        EXPECT_EQ(frame->entries().size(), before.size() + 1);
-        EXPECT_EQ(frame->document().midi_keys()[frame->document().selected_mkey()]->note, note);
+        EXPECT_EQ(midi.queued(0), 0u);
+        EXPECT_EQ(frame->document().entry(frame->document().selected_mkey()).note, 60);
+        frame->document().new_map();
     }
 }
 
-TEST_F(MidiInputTest, InputThatCannotBeOpenedLeavesNoneOpen)
+TEST_F(MidiInputTest, OverflowsAreCountedAndReadingGoesOn)
+{
+    const int pads = midi.add_device("Pads", true);
+    frame->input_pace.buffer_size = 4;
+    frame->activate();
+    ASSERT_EQ(frame->open_input_name(), "Pads");
+
+    // Eight events into a buffer of four, twice: the last press of each
+    // burst comes after the overflow was read, and is learned.
+    for ( const int overflows : {1, 2} )
+    {
+        std::vector<MidiEvent> events;
+        for ( int i = 0; i < 8; ++i )
+            events.push_back(control_change(0, 1, 10 + i));
+        midi.burst(pads, events, 1000);
+        midi.advance(10);
+        frame->tick();
+        midi.burst(pads, press(60 + overflows), 1000);
+        midi.advance(10);
+        frame->tick();
+
+        EXPECT_EQ(frame->document().entry(frame->document().selected_mkey()).note, 60 + overflows);
+        EXPECT_EQ(activity(), "Pads, messages lost: buffer full " + std::to_string(overflows)
+                                  + (overflows == 1 ? " time" : " times")
+                                  + ": Note Off ch 1, note " + std::to_string(60 + overflows)
+                                  + ", velocity 0 \xe2\x86\x92 new Button 0/"
+                                  + std::to_string(60 + overflows) + " DBO");
+    }
+    EXPECT_TRUE(frame->midi_input);
+    EXPECT_EQ(frame->midi_problem(), "");
+}
+
+TEST_F(MidiInputTest, InputThatCannotBeOpenedStaysListedAndIsTriedAgain)
 {
     midi.add_device("Pads", true);
     const int busy = midi.add_device("Busy", true);
@@ -304,8 +370,11 @@ TEST_F(MidiInputTest, InputThatCannotBeOpenedLeavesNoneOpen)
     EXPECT_EQ(midi.log, std::vector<std::string>({"close 0", "open 1"}));
     EXPECT_FALSE(frame->midi_input);
     EXPECT_EQ(frame->midi_problem(), "Host error: device in use");
+    EXPECT_EQ(activity(), "Cannot open Busy: Host error: device in use");
     EXPECT_EQ(midi.open_count(), 0);
     EXPECT_TRUE(frame->midi_choices->IsEnabled());
+    EXPECT_EQ(choices(), std::vector<wxString>({"Pads", "Busy"}));
+    EXPECT_EQ(frame->midi_choices->GetSelection(), 1);
 
     midi.queue(busy, press(60));
     midi.log.clear();
@@ -313,10 +382,191 @@ TEST_F(MidiInputTest, InputThatCannotBeOpenedLeavesNoneOpen)
     EXPECT_TRUE(midi.log.empty());
     EXPECT_EQ(frame->entries(), std::vector<std::string>({"0/0/0"}));
 
+    // Tried again at each device check, not another input instead, until
+    // the program holding it lets it go.
+    tick_to_device_check();
+    EXPECT_EQ(midi.calls({"open"}), std::vector<std::string>({"open 1"}));
+    EXPECT_FALSE(frame->midi_input);
+    EXPECT_EQ(activity(), "Cannot open Busy: Host error: device in use");
+    midi.allow_open(busy);
+    tick_to_device_check();
+    EXPECT_EQ(frame->open_input_name(), "Busy");
+    EXPECT_EQ(activity(), "Nothing received yet from Busy");
+    frame->tick();
+    EXPECT_EQ(frame->entries(), std::vector<std::string>({"0/0/0", "0/60/0"}));
+
     // A problem belongs to the input it came from.
+    midi.refuse_open(busy, "Host error: device in use");
+    frame->choose_device(1);
     frame->choose_device(0);
     EXPECT_TRUE(frame->midi_input);
     EXPECT_EQ(frame->midi_problem(), "");
+}
+
+TEST_F(MidiInputTest, InputsPluggedInAndOutAreFollowed)
+{
+    frame->activate();
+    std::map<std::string, int> plugs;
+    const auto plug = [&](const std::string& name) { plugs[name] = midi.add_device(name, true); };
+    const auto unplug = [&](const std::string& name) { midi.unplug(plugs.at(name)); };
+    const struct
+    {
+        const char* step;
+        std::function<void()> act;
+        std::vector<wxString> listed;
+        std::string open;
+        std::string activity;
+    } steps[] = {
+        {"a controller plugged in while none is", [&] { plug("Pads"); }, {"Pads"}, "Pads",
+         "Nothing received yet from Pads"},
+        {"another plugged in", [&] { plug("Keys"); }, {"Pads", "Keys"}, "Pads",
+         "Nothing received yet from Pads"},
+        {"the other one chosen", [&] { frame->choose_device(1); }, {"Pads", "Keys"}, "Keys",
+         "Nothing received yet from Keys"},
+        // Keys moves up the library's list: it is found again by its name.
+        {"the first unplugged", [&] { unplug("Pads"); }, {"Keys"}, "Keys",
+         "Nothing received yet from Keys"},
+        {"the open one unplugged", [&] { unplug("Keys"); }, {"No midi"}, "",
+         "Keys was unplugged; it is opened again when it comes back"},
+        {"and plugged in again", [&] { plug("Keys"); }, {"Keys"}, "Keys",
+         "Nothing received yet from Keys"},
+        {"unplugged again", [&] { unplug("Keys"); }, {"No midi"}, "",
+         "Keys was unplugged; it is opened again when it comes back"},
+        {"another controller while none is open", [&] { plug("Drums"); }, {"Drums"}, "Drums",
+         "Nothing received yet from Drums"},
+        {"the first one back", [&] { plug("Keys"); }, {"Drums", "Keys"}, "Drums",
+         "Nothing received yet from Drums"},
+    };
+    for ( const auto& s : steps )
+    {
+        SCOPED_TRACE(s.step);
+        s.act();
+        tick_to_device_check();
+        EXPECT_EQ(choices(), s.listed);
+        EXPECT_EQ(frame->midi_choices->IsEnabled(), s.listed != std::vector<wxString>{"No midi"});
+        EXPECT_EQ(frame->open_input_name(), s.open);
+        if ( !s.open.empty() )
+        {
+            EXPECT_EQ(choices()[frame->midi_choices->GetSelection()], s.open);
+        }
+        EXPECT_EQ(activity(), s.activity);
+        EXPECT_LE(midi.open_count(), 1);
+
+        // With nothing plugged in or out, the open input is left alone.
+        midi.log.clear();
+        tick_to_device_check();
+        EXPECT_TRUE(midi.calls({"close", "terminate", "initialize", "open"}).empty());
+    }
+
+    // Messages go on being learned from the input found again.
+    midi.queue(plugs.at("Drums"), press(70));
+    frame->tick();
+    EXPECT_EQ(frame->document().entry(frame->document().selected_mkey()).note, 70);
+}
+
+TEST_F(MidiInputTest, WhenTheSystemCannotTellOnlyAnInputNotOpenIsLookedFor)
+{
+    midi.set_cannot_tell(true);
+    frame->activate();
+    ASSERT_EQ(activity(), NO_INPUT);
+
+    // With none open, a rescan costs nothing: each check makes one.
+    midi.log.clear();
+    tick_to_device_check();
+    EXPECT_EQ(midi.calls({"terminate", "initialize"}),
+              std::vector<std::string>({"terminate", "initialize"}));
+    EXPECT_EQ(activity(), NO_INPUT);
+
+    const int pads = midi.add_device("Pads", true);
+    tick_to_device_check();
+    EXPECT_EQ(frame->open_input_name(), "Pads");
+
+    // Open, it is never interrupted to look.
+    midi.add_device("Keys", true);
+    midi.log.clear();
+    for ( int check = 0; check < 3; ++check )
+        tick_to_device_check();
+    EXPECT_TRUE(midi.calls({"close", "terminate", "initialize", "open"}).empty());
+    EXPECT_EQ(choices(), std::vector<wxString>({"Pads"}));
+
+    // Unplugged, it goes silent; the list catches up at "Refresh Midi".
+    midi.unplug(pads);
+    tick_to_device_check();
+    EXPECT_EQ(frame->open_input_name(), "Pads");
+    frame->menu(frame->menu_item_refresh_midi);
+    EXPECT_EQ(choices(), std::vector<wxString>({"Keys"}));
+    EXPECT_EQ(frame->open_input_name(), "Keys");
+}
+
+TEST_F(MidiInputTest, ALoopBackPortOpenedForWantOfAControllerGivesWay)
+{
+    frame->activate();
+    for ( const bool chosen : {false, true} )
+    {
+        SCOPED_TRACE(chosen ? "chosen in the list" : "opened by itself");
+        midi.remove_devices();
+        midi.add_device("Midi Through Port-0", true);
+        frame->menu(frame->menu_item_refresh_midi);
+        if ( chosen )
+            frame->choose_device(0);
+        ASSERT_EQ(frame->open_input_name(), "Midi Through Port-0");
+
+        midi.add_device("Pads", true);
+        tick_to_device_check();
+        EXPECT_EQ(choices(), std::vector<wxString>({"Midi Through Port-0", "Pads"}));
+        EXPECT_EQ(frame->open_input_name(), chosen ? "Midi Through Port-0" : "Pads");
+        EXPECT_EQ(frame->midi_choices->GetSelection(), chosen ? 0 : 1);
+    }
+}
+
+TEST_F(MidiInputTest, TheActivityLineSaysWhatCameAndWhatItDid)
+{
+    const int pads = midi.add_device("Pads & Keys", true);
+    frame->activate();
+    const struct
+    {
+        const char* name;
+        std::vector<MidiEvent> events;
+        std::string activity;
+    } cases[] = {
+        {"nothing yet", {}, "Nothing received yet from Pads & Keys"},
+        {"a learned button", press(36),
+         "Pads & Keys: Note Off ch 1, note 36, velocity 0 \xe2\x86\x92 new Button 0/36 DBO"},
+        // Only the tick's last message is shown.
+        {"a clock after a press", {note_on(0, 36, 127), note_off(0, 36, 0), midi_event(0xF8, 0, 0)},
+         "Pads & Keys: Clock: not used for learning"},
+        {"a program change", {midi_event(0xC4, 5, 0)},
+         "Pads & Keys: Program Change ch 5, program 5: not learnable"},
+        {"the first of a pair", {control_change(2, 7, 10)},
+         "Pads & Keys: Control Change ch 3, controller 7 = 10: first of a pair: use the control "
+         "again"},
+        {"a known control", press(36),
+         "Pads & Keys: Note Off ch 1, note 36, velocity 0 \xe2\x86\x92 Button 0/36 DBO"},
+        {"nothing in this tick", {},
+         "Pads & Keys: Note Off ch 1, note 36, velocity 0 \xe2\x86\x92 Button 0/36 DBO"},
+    };
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStdout();
+        midi.queue(pads, c.events);
+        frame->tick();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(activity(), c.activity);
+        // The whole text, however the line cuts it short, for the mouse and
+        // for screen readers.
+        EXPECT_EQ(frame->activity_text->GetToolTipText().utf8_string(), c.activity);
+        if ( accessibility::supported() )
+        {
+            EXPECT_EQ(accessibility::name(*frame->activity_text).utf8_string(), c.activity);
+        }
+    }
+
+    // The line's text does not move the window's layout.
+    const wxSize size = frame->activity_text->GetSize();
+    midi.queue(pads, {midi_event(0xF0, 1, 2)});
+    frame->tick();
+    EXPECT_EQ(frame->activity_text->GetSize(), size);
 }
 
 TEST_F(MidiInputTest, NamesThatAreNotUtf8AreReadAsLatin1)

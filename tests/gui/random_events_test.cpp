@@ -59,9 +59,13 @@ TEST_F(MainFrameTest, RandomEventsKeepTheGridAndListInStep)
     std::mt19937 random(20261215);
     const std::size_t count = event_count();
     midi.queue(device, random_events(random, count));
+    // A hundred events a tick, learned and then shown at once, whatever
+    // the machine's speed.
+    frame->input_pace.reads_per_tick = 10;
+    frame->input_pace.budget = std::chrono::hours(1);
 
     testing::internal::CaptureStdout();
-    std::uniform_int_distribution<int> rare(0, 4999);
+    std::uniform_int_distribution<int> rare(0, 499);
     std::size_t entries = frame->document().midi_keys().size();
     int ticks = 0;
     while ( midi.queued(device) > 0 )
@@ -79,21 +83,12 @@ TEST_F(MainFrameTest, RandomEventsKeepTheGridAndListInStep)
         {
             entries = frame->document().midi_keys().size();
             ASSERT_TRUE(midi_keys_in_order(frame->document().midi_keys())) << "after tick " << ticks;
-            const std::vector<std::string> rows = frame->grid_rows();
-            for ( std::size_t row = 0; row < entries; ++row )
-            {
-                const MidiKey& entry = *frame->document().midi_keys()[row];
-                const std::string expected = std::to_string(entry.octave) + "/"
-                                             + std::to_string(entry.note);
-                ASSERT_NE(rows[row].find("|" + expected + "|"), std::string::npos)
-                    << "row " << row << " after tick " << ticks;
-            }
+            ASSERT_EQ(frame->grid_rows(), grid_texts(frame->document())) << "after tick " << ticks;
         }
     }
     testing::internal::GetCapturedStdout();
 
-    // Ten events a tick.
-    EXPECT_EQ(ticks, static_cast<int>(count / 10));
+    EXPECT_EQ(ticks, static_cast<int>((count + 99) / 100));
     EXPECT_GT(entries, 100u);
     EXPECT_EQ(midi.peak_open_count(), 1);
 }

@@ -58,14 +58,17 @@ protected:
         return texts;
     }
 
-    std::vector<std::string> shown() const
+    // The window's map in the same form: its entries, as the grid shows
+    // them but for the marks of shared actions, then its file name.
+    static std::vector<std::string> shown(const TestMainFrame& window)
     {
         std::vector<std::string> texts;
-        for ( const std::string& row : frame->grid_rows() )
-            texts.push_back(row);
-        texts.push_back("file " + frame->filename().utf8_string());
+        for ( const auto& entry : window.document().midi_keys() )
+            texts.push_back(grid_text(*entry));
+        texts.push_back("file " + window.filename().utf8_string());
         return texts;
     }
+    std::vector<std::string> shown() const { return shown(*frame); }
 
     // The bar as the user sees it: its text and the buttons it shows.
     std::string bar() const
@@ -222,15 +225,13 @@ TEST_F(RecoveryTest, ClosingKeepsUnsavedWorkUnlessItIsDroppedOnPurpose)
         if ( !c.unsaved )
             window->document().new_map();
         const std::string path = window->recovery().kept_path();
-        const std::vector<std::string> rows = window->grid_rows();
+        const std::vector<std::string> expected = shown(*window);
         c.close(*window);
         wxTheApp->ProcessIdle();
 
         ASSERT_EQ(fs::exists(path), c.kept);
         if ( c.kept )
         {
-            std::vector<std::string> expected = rows;
-            expected.push_back("file ");
             EXPECT_EQ(kept(path), expected);
         }
         fs::remove(path);

@@ -58,11 +58,12 @@ TEST_F(MainFrameTest, GridTellsScreenReadersTheSelectedEntry)
         const char* description;
     } cases[] = {
         {"first activation", [] {}, "Button, 0/0, BUTTON_DBO", "Row 1 of 1"},
+        // With where else the action runs, as the last column marks it.
         {"load", [this] { set_document({{0, 5, 0}, {0, 7, MESSAGE_FADER}, {0, 9, 0}}); },
-         "Button, 0/5, BUTTON_DBO", "Row 1 of 3"},
+         "Button, 0/5, BUTTON_DBO, also on 0/9", "Row 1 of 3"},
         {"click", [this] { frame->click_cell(1); }, "Fader, 0/7, FADER_MASTER", "Row 2 of 3"},
         {"learn", [this] { frame->new_midi_key_used(0, 6, MESSAGE_PRESS); },
-         "Button, 0/6, BUTTON_DBO", "Row 2 of 4"},
+         "Button, 0/6, BUTTON_DBO, also on 0/5, 0/9", "Row 2 of 4"},
         {"action",
          [this] {
              wxTEST_DIALOG(frame->click(frame->button_set_action),

@@ -17,6 +17,9 @@ namespace
 
 // Wide enough for most catalogue names; longer ones are ellipsized.
 constexpr int ACTION_TEXT_MIN_WIDTH = 100;
+// The activity line and the list of entries sharing an action take the
+// room there is; this much they keep.
+constexpr int ACTIVITY_TEXT_MIN_WIDTH = 100;
 
 // Room for a map's name, count and time beside the recovery bar's buttons.
 constexpr int RECOVERY_TEXT_MIN_WIDTH = 300;
@@ -104,7 +107,18 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     top_sizer->Add(midi_choices, 1, wxALL | wxEXPAND, 5);
     top_panel = new wxPanel(root_panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                             wxTAB_TRAVERSAL);
-    // Empty panels would otherwise take a turn of Tab, showing no focus.
+    wxBoxSizer* activity_sizer = new wxBoxSizer(wxHORIZONTAL);
+    // Messages and device names can be long: the line is cut short with an
+    // ellipsis rather than widening the window, and never resizes itself as
+    // messages come.
+    activity_text = new wxStaticText(top_panel, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                     wxDefaultSize, wxST_ELLIPSIZE_END | wxST_NO_AUTORESIZE);
+    activity_text->SetMinSize(wxSize(ACTIVITY_TEXT_MIN_WIDTH, -1));
+    activity_sizer->Add(activity_text, 1, wxALIGN_CENTER_VERTICAL, 0);
+    top_panel->SetSizer(activity_sizer);
+    // A panel with only a text would otherwise take a turn of Tab, showing
+    // no focus; set once the text is in it, as adding a child lets the
+    // panel take the focus again.
     top_panel->SetCanFocus(false);
     top_sizer->Add(top_panel, 4, wxEXPAND | wxALL, 5);
     frame_sizer->Add(top_sizer, 1, wxEXPAND, 0);
@@ -197,9 +211,18 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     key_sizer->Add(action_text, 0, wxALL | wxEXPAND, 5);
     key_sizer->Add(button_set_action, 0, wxALL, 5);
 
-    key_panel->SetSizer(key_sizer);
+    wxBoxSizer* key_panel_sizer = new wxBoxSizer(wxVERTICAL);
+    key_panel_sizer->Add(key_sizer, 0, wxEXPAND, 0);
+    // Below the three columns, so that a list of entries has the panel's
+    // whole width.
+    shared_action_text = new wxStaticText(key_panel, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                          wxDefaultSize, wxST_ELLIPSIZE_END | wxST_NO_AUTORESIZE);
+    shared_action_text->SetMinSize(wxSize(ACTIVITY_TEXT_MIN_WIDTH, -1));
+    key_panel_sizer->Add(shared_action_text, 0, wxEXPAND | wxALL, 5);
+
+    key_panel->SetSizer(key_panel_sizer);
     key_panel->Layout();
-    key_sizer->Fit(key_panel);
+    key_panel_sizer->Fit(key_panel);
     side_sizer->Add(key_panel, 0, wxEXPAND | wxALL, 5);
 
     // Stands in for the radio box while the selected entry is not a button.

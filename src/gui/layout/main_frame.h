@@ -54,6 +54,8 @@ protected:
     wxPanel* root_panel = nullptr;
     wxChoice* midi_choices = nullptr;
     wxPanel* top_panel = nullptr;
+    // The open input and its last message, beside the input choice.
+    wxStaticText* activity_text = nullptr;
 
     // The bar that offers the maps kept by earlier runs, hidden until there
     // is one. Its buttons are bound by the recovery keeper, which fills it.
@@ -75,6 +77,8 @@ protected:
     wxStaticText* action_label = nullptr;
     wxStaticText* action_text = nullptr;
     wxButton* button_set_action = nullptr;
+    // The other entries that run the selected entry's action.
+    wxStaticText* shared_action_text = nullptr;
 
     wxPanel* empty_panel = nullptr;
     wxPanel* button_panel = nullptr;

@@ -1,0 +1,132 @@
+#include "gui_test.h"
+
+#include "gui/port/accessibility.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// "×3" in the last column for an entry whose action three entries run.
+std::string mark(int count)
+{
+    return "\xc3\x97" + std::to_string(count);
+}
+
+class SharedActionsTest : public MainFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        MainFrameTest::SetUp();
+        frame->activate();
+    }
+
+    std::vector<std::string> marks() const
+    {
+        std::vector<std::string> column;
+        for ( int row = 0; row < frame->grid->GetNumberRows(); ++row )
+            column.push_back(frame->grid->GetCellValue(row, 3).utf8_string());
+        return column;
+    }
+
+    // The key panel's line and what a screen reader hears of the selected row.
+    void expect_shared_with(const std::string& rows) const
+    {
+        const std::string also = rows.empty() ? "" : "Also on " + rows;
+        EXPECT_EQ(frame->shared_action_text->GetLabelText().utf8_string(), also);
+        if ( accessibility::supported() )
+        {
+            const std::string name = accessibility::name(*frame->grid->GetGridWindow()).utf8_string();
+            const std::string suffix = rows.empty() ? "" : ", also on " + rows;
+            EXPECT_EQ(name.substr(name.size() - suffix.size()), suffix) << name;
+            EXPECT_EQ(name.find("also on"), rows.empty() ? std::string::npos : name.size() - suffix.size() + 2)
+                << name;
+        }
+    }
+
+    MapDocument& document() { return frame->document(); }
+};
+
+} // namespace
+
+TEST_F(SharedActionsTest, LoadedMapShowsWhichActionsStandOnSeveralRows)
+{
+    set_document({{0, 36, 0}, {0, 37, 0}, {0, 40, 0}, {0, 41, MESSAGE_FADER}, {0, 42, 0},
+                  {1, 5, 0}},
+                 [](MidiKeyList& entries) {
+                     const char* const actions[] = {"BUTTON_GO1", "BUTTON_GO1", "BUTTON_GO2",
+                                                    "", "", "BUTTON_GO1"};
+                     for ( int i = 0; i < 6; ++i )
+                         entries[i]->action = actions[i];
+                 });
+
+    // Entries without an action share nothing.
+    EXPECT_EQ(marks(), std::vector<std::string>({mark(3), mark(3), " ", " ", " ", mark(3)}));
+    EXPECT_EQ(frame->grid_rows(), grid_texts(document()));
+    expect_shared_with("0/37, 1/5");
+    frame->click_cell(2);
+    expect_shared_with("");
+    frame->click_cell(5);
+    expect_shared_with("0/36, 0/37");
+    frame->click_cell(3);
+    expect_shared_with("");
+}
+
+TEST_F(SharedActionsTest, MarksFollowLearningActionsAndDeletion)
+{
+    const struct
+    {
+        const char* step;
+        std::function<void()> act;
+        std::vector<std::string> marks;
+        std::string shared;  // with the selected entry
+    } steps[] = {
+        {"a new map", [] {}, {" "}, ""},
+        // Every learned button starts with the default entry's action.
+        {"a button learned", [&] { frame->new_midi_key_used(0, 36, MESSAGE_PRESS); },
+         {mark(2), mark(2)}, "0/0"},
+        {"a fader learned", [&] { frame->new_midi_key_used(0, 7, MESSAGE_FADER); },
+         {mark(2), " ", mark(2)}, ""},
+        {"a second fader", [&] { frame->new_midi_key_used(0, 8, MESSAGE_FADER); },
+         {mark(2), mark(2), mark(2), mark(2)}, "0/7"},
+        {"a fader moved during a tick",
+         [&] {
+             midi.add_device("Pads", true);
+             frame->menu(frame->menu_item_refresh_midi);
+             midi.queue(0, {control_change(0, 9, 1), control_change(0, 9, 2)});
+             frame->tick();
+         },
+         {mark(2), mark(3), mark(3), mark(3), mark(2)}, "0/7, 0/8"},
+        {"the selected entry given an action of its own",
+         [&] { document().set_action(&document().entry(3), "FADER_PLAYBACK_1"); },
+         {mark(2), mark(2), mark(2), " ", mark(2)}, ""},
+        {"another entry given the selected entry's action",
+         [&] { document().set_action(&document().entry(1), "FADER_PLAYBACK_1"); },
+         {mark(2), mark(2), " ", mark(2), mark(2)}, "0/7"},
+        {"that one deleted",
+         [&] {
+             frame->select_grid_row(1);
+             frame->click(frame->button_delete);
+         },
+         {mark(2), " ", " ", mark(2)}, ""},
+    };
+    for ( const auto& s : steps )
+    {
+        SCOPED_TRACE(s.step);
+        s.act();
+        EXPECT_EQ(marks(), s.marks);
+        EXPECT_EQ(frame->grid_rows(), grid_texts(document()));
+        expect_shared_with(s.shared);
+    }
+}
+
+TEST_F(SharedActionsTest, ALongListIsCounted)
+{
+    set_document({{0, 1, 0}, {0, 2, 0}, {0, 3, 0}, {0, 4, 0}, {0, 5, 0}, {0, 6, 0}, {0, 7, 0}});
+    EXPECT_EQ(marks(), std::vector<std::string>(7, mark(7)));
+    expect_shared_with("0/2, 0/3, 0/4, 0/5 and 2 more");
+    // The whole list, however the line cuts it short.
+    EXPECT_EQ(frame->shared_action_text->GetToolTipText(), "Also on 0/2, 0/3, 0/4, 0/5 and 2 more");
+}
