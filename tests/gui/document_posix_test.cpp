@@ -3,9 +3,14 @@
 #include "core/map_writer.h"
 
 #include <csignal>
+#include <iostream>
 #include <cstdlib>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace
 {
@@ -34,7 +39,76 @@ private:
     void (*m_handler)(int) = nullptr;
 };
 
+// Sets or clears the file's immutable flag, which even root cannot write
+// through; false where the file system has no such flag or the user may not
+// set it.
+bool set_immutable(const fs::path& path, bool on)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if ( fd < 0 )
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if ( done )
+    {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+
 } // namespace
+
+// A map saved before that can no longer be written: the immutable flag, as
+// on a locked-down show machine, and its folder gone, as with a USB stick
+// pulled out. Save says where and why, the map on disk stays as it was and
+// the next Save still goes to the map's own file.
+TEST_F(DocumentTest, SaveOfAMapThatCanNoLongerBeWrittenSaysWhy)
+{
+    const struct
+    {
+        const char* name;
+        std::function<bool(const fs::path&)> lock;  // false: cannot be done here
+        std::function<void(const fs::path&)> unlock;
+        const char* reason;
+    } cases[] = {
+        {"immutable map", [](const fs::path& map) { return set_immutable(map, true); },
+         [](const fs::path& map) { set_immutable(map, false); }, "Operation not permitted"},
+        {"folder removed",
+         [](const fs::path& map) {
+             fs::remove_all(map.parent_path());
+             return true;
+         },
+         [](const fs::path&) {}, "No such file or directory"},
+    };
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.name);
+        empty_folder();
+        new_map();
+        fs::create_directory(folder / "stick");
+        chooser->answers.push_back(path("stick/show"));
+        command(Command::SaveAs);
+        const fs::path map = folder / "stick/show.cvmidi";
+        const std::string saved = read_file(map);
+        ASSERT_FALSE(saved.empty());
+        frame->new_midi_key_used(4, 4, MESSAGE_PRESS);
+        if ( !c.lock(map) )
+        {
+            std::cout << "[ SKIPPED  ] " << c.name << ": cannot be set up here\n";
+            continue;
+        }
+
+        with_boxes({save_problem(path("stick/show.cvmidi"), c.reason)},
+                   [&] { command(Command::Save); });
+
+        EXPECT_EQ(read_file(map), fs::exists(map) ? saved : std::string());
+        EXPECT_TRUE(frame->document().modified());
+        EXPECT_EQ(frame->filename(), path("stick/show.cvmidi"));
+        c.unlock(map);
+    }
+}
 
 TEST_F(DocumentTest, DiskFillingUpWhileWritingOverAMapLeavesEveryFileAsItWas)
 {
