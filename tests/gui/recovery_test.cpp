@@ -4,6 +4,7 @@
 #include "core/recovery.h"
 #include "gui/port/native_window.h"
 #include "gui/recovery_keeper.h"
+#include "platform/native_path.h"
 #include "support/files.h"
 #include "support/temporary_folder.h"
 
@@ -244,7 +245,7 @@ TEST_F(RecoveryTest, KeptMapsAreOfferedInTurn)
     const std::string older = leave_map({{0, 36, MESSAGE_PRESS}, {1, 7, MESSAGE_FADER}},
                                         "/shows/friday.cvmidi", now - 7200);
     const std::string newer = leave_map({{2, 1, MESSAGE_PRESS}}, "", now - 60);
-    const std::string broken = folder() + "/unsaved-1-00000000000000aa.cvmidi";
+    const std::string broken = path_in_folder(folder(), "unsaved-1-00000000000000aa.cvmidi");
     write_plain_file(broken, "<MIDIMAP>\n<BUTTONS>\n");
     // A map kept by a program that still runs is not offered.
     RecoveryStore running(folder());
@@ -314,12 +315,14 @@ TEST_F(RecoveryTest, LaterLeavesTheMapForTheNextStart)
 }
 
 // A folder that takes no map: here a file stands where the folder would be.
+// (A missing folder above it would not do: Windows tells that apart from a
+// folder not made yet no more than it must.)
 TEST_F(RecoveryTest, AMapThatCannotBeKeptIsToldOnce)
 {
     TemporaryFolder base;
-    write_plain_file(base.path("state"), "");
+    write_plain_file(base.path("tonvik"), "");
     auto* window = new TestMainFrame(midi, std::make_unique<ScriptedFileChooser>(),
-                                     base.path("state") + "/tonvik");
+                                     path_in_folder(base.path(), "tonvik"));
     window->Show();
     window->activate();
     ASSERT_TRUE(window->recovery_panel->IsShown());
@@ -333,7 +336,7 @@ TEST_F(RecoveryTest, AMapThatCannotBeKeptIsToldOnce)
     window->recovery().keep_timer().Notify();
     ASSERT_TRUE(window->recovery_panel->IsShown());
     EXPECT_TRUE(window->recovery_text->GetLabel().StartsWith(
-        "Unsaved changes cannot be kept for recovery:\ncannot create the folder "))
+        "Unsaved changes cannot be kept for recovery:\n"))
         << window->recovery_text->GetLabel();
     EXPECT_FALSE(window->button_restore->IsShown());
     EXPECT_EQ(window->button_recovery_later->GetLabelText(), "Dismiss");
