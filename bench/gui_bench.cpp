@@ -130,29 +130,30 @@ void BM_load_grid(benchmark::State& state)
 }
 BENCHMARK(BM_load_grid)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One entry added to the map in its sorted place, as learning adds it, and
-// its row inserted into the grid.
+// One row inserted into the grid, as for an entry the map has gained; the
+// whole of learning a control is BM_learn_new_control's.
 void BM_insert_mkey_in_grid(benchmark::State& state)
 {
     LargeMapWindow window;
     BenchFrame& frame = *window.frame;
-    MapDocument& document = frame.document();
+    const MidiKey entry = frame.document().entry(1);
     long paints = 0;
 
     int step = 0;
     for ( auto _ : state )
     {
         // Spread over the grid: the cost of a row depends on how many follow it.
-        const MidiKey& beside = document.entry((step++ * 997) % static_cast<int>(ENTRIES));
+        const int row = (step++ * 997) % static_cast<int>(ENTRIES);
 
         const long paints_before = frame.paints;
         const Clock::time_point start = Clock::now();
-        document.insert_new_mkey(beside.octave, beside.note, beside.midi_message);
+        frame.insert_mkey_in_grid(row, entry);
         frame.Update();
         state.SetIterationTime(seconds_since(start));
         paints += frame.paints - paints_before;
 
-        frame.delete_selected();
+        // The grid alone took the row; it shows the map again.
+        frame.load_grid();
         frame.Update();
     }
 

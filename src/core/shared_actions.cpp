@@ -1,20 +1,32 @@
 #include "core/shared_actions.h"
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
 
 std::vector<int> action_counts(const MidiKeyList& midi_keys)
 {
-    std::unordered_map<std::string, int> counts;
+    // Counted on every change to the map: each name is hashed once and not
+    // copied, and each entry keeps the place of its count.
+    std::unordered_map<std::string_view, int> counts;
+    counts.reserve(midi_keys.size());
+    std::vector<const int*> places;
+    places.reserve(midi_keys.size());
     for ( const auto& entry : midi_keys )
     {
-        if ( !entry->action.empty() )
-            ++counts[entry->action];
+        if ( entry->action.empty() )
+        {
+            places.push_back(nullptr);
+            continue;
+        }
+        int& count = counts[entry->action];
+        ++count;
+        places.push_back(&count);
     }
     std::vector<int> result;
     result.reserve(midi_keys.size());
-    for ( const auto& entry : midi_keys )
-        result.push_back(entry->action.empty() ? 0 : counts[entry->action]);
+    for ( const int* count : places )
+        result.push_back(count ? *count : 0);
     return result;
 }
 

@@ -27,10 +27,13 @@ constexpr unsigned long ERROR_COLOR = 8454143;
 // whatever the theme: a dark theme's light text would vanish on them.
 const wxColour KIND_TEXT_COLOUR(0, 0, 0);
 
-// The last column's mark of an entry whose action `count` entries share.
+// The last column's mark of an entry whose action `count` entries share,
+// a blank for an action of its own. How many, and which, the key panel
+// says: a count here would change on every row of a shared action each
+// time one more control is learned with it.
 wxString shared_mark(int count)
 {
-    return wxString::Format(wxString::FromUTF8("\xc3\x97%d"), count);  // "×3"
+    return count < 2 ? wxString(" ") : wxString(L"\u2261");  // "≡"
 }
 
 unsigned long kind_colour(int object_type)
@@ -100,7 +103,7 @@ void MainFrame::fill_grid_row(int row, const MidiKey& entry)
     grid->SetCellValue(row, 0, object_type_name(entry.object_type));
     grid->SetCellValue(row, 1, wxString::Format("%d/%d", entry.octave, entry.note));
     grid->SetCellValue(row, 2, wxString::FromUTF8(entry.action));
-    grid->SetCellValue(row, 3, " ");
+    grid->SetCellValue(row, 3, shared_mark(m_marks[row]));
 
     const wxColour colour(kind_colour(entry.object_type));
     for ( int col = 0; col < 3; ++col )
@@ -166,6 +169,8 @@ void MainFrame::rewrite_grid_row(int row)
 
 void MainFrame::add_grid_row(int row, const MidiKey& entry)
 {
+    // Marked, if its action is shared, once the change is shown.
+    m_marks.insert(m_marks.begin() + row, 0);
     {
         // Rows added to an empty grid make its first cell current; the
         // selection is the document's to show.
@@ -196,12 +201,13 @@ void MainFrame::load_grid()
     {
         wxGridUpdateLocker locker(grid);
         grid_sizing.clear();
+        // The marks go in with the rows rather than in a second pass.
+        m_marks = action_counts(entries);
         for ( std::size_t row = 0; row < entries.size(); ++row )
         {
             fill_grid_row(static_cast<int>(row), *entries[row]);
             grid_sizing.add_row(static_cast<int>(row));
         }
-        update_shared_marks();
     }
     fit_grid();
     // A rebuild that leaves no rows selects nothing, and one that does has
@@ -211,17 +217,17 @@ void MainFrame::load_grid()
 
 bool MainFrame::update_shared_marks()
 {
-    // Recounted whole: a map of thousands of entries takes well under a
+    // Recounted whole: a map of thousands of entries takes a fraction of a
     // millisecond, and only the marks that change are written.
     const std::vector<int> counts = action_counts(m_document.midi_keys());
     bool changed = false;
     for ( int row = 0; row < static_cast<int>(counts.size()); ++row )
     {
-        const wxString mark = counts[row] > 1 ? shared_mark(counts[row]) : wxString(" ");
-        if ( grid->GetCellValue(row, 3) == mark )
+        if ( (m_marks[row] > 1) == (counts[row] > 1) )
             continue;
+        m_marks[row] = counts[row];
         grid_sizing.remove_row(row);
-        grid->SetCellValue(row, 3, mark);
+        grid->SetCellValue(row, 3, shared_mark(counts[row]));
         grid_sizing.add_row(row);
         changed = true;
     }
@@ -256,6 +262,7 @@ void MainFrame::map_changed(const MapChange& change)
             // select-cell notification would select a row of the old list.
             FlagScope scope(changing_grid);
             grid->DeleteRows(row, 1);
+            m_marks.erase(m_marks.begin() + row);
         }
         for ( const int row : change.inserted )
             add_grid_row(row, m_document.entry(row));

@@ -278,6 +278,9 @@ private:
     wxString shared_action_rows() const;
 
     MapDocument m_document;
+    // The count of entries sharing its action that each grid row's mark
+    // shows, as action_counts() gives it.
+    std::vector<int> m_marks;
     // After the document, which it listens to until it goes.
     std::unique_ptr<RecoveryKeeper> m_recovery;
     wxString m_midi_problem;

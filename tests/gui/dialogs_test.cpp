@@ -190,8 +190,8 @@ TEST_F(SetActionTest, ActionLandsOnTheEntryItWasOpenedFor)
     EXPECT_EQ(frame->document().midi_keys()[2].get(), opened_for);
     EXPECT_EQ(opened_for->action, "BUTTON_GO7");
     EXPECT_EQ(frame->grid_rows(),
-              std::vector<std::string>({"Button|0/0|BUTTON_DBO|\xc3\x97" "2",
-                                        "Button|0/5|BUTTON_DBO|\xc3\x97" "2",
+              std::vector<std::string>({"Button|0/0|BUTTON_DBO|\xe2\x89\xa1",
+                                        "Button|0/5|BUTTON_DBO|\xe2\x89\xa1",
                                         "Button|0/6|BUTTON_GO7| "}));
 }
 

@@ -297,8 +297,8 @@ std::string grid_text(const MapDocument& document, int row)
         [&](const std::unique_ptr<MidiKey>& other) { return other->action == entry.action; });
     if ( entry.action.empty() || sharing < 2 )
         return text;
-    // "×" and the count in place of the blank.
-    return text.substr(0, text.size() - 1) + "\xc3\x97" + std::to_string(sharing);
+    // "≡" in place of the blank.
+    return text.substr(0, text.size() - 1) + "\xe2\x89\xa1";
 }
 
 std::vector<std::string> grid_texts(const MapDocument& document)

@@ -292,7 +292,7 @@ public:
 std::string grid_text(const MidiKey& entry);
 // The grid row the window shows for the document's entry at `row`, with
 // the count of entries sharing its action in the last column when there
-// are several: "Button|0/36|BUTTON_DBO|×2".
+// are several: "Button|0/36|BUTTON_DBO|≡".
 std::string grid_text(const MapDocument& document, int row);
 // Every row of the document as grid_text() gives it.
 std::vector<std::string> grid_texts(const MapDocument& document);

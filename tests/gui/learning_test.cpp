@@ -80,9 +80,9 @@ TEST_F(LearningTest, NewControlIsAddedAndSelected)
         wxColour colour;
     } cases[] = {
         // A new button shares its default action with the default entry.
-        {"note press", press(0, 36), "0/36/0", "Button|0/36|BUTTON_DBO|\xc3\x97" "2", WHITE},
+        {"note press", press(0, 36), "0/36/0", "Button|0/36|BUTTON_DBO|\xe2\x89\xa1", WHITE},
         {"control change flip", {control_change(1, 7, 127), control_change(1, 7, 0)}, "1/7/2",
-         "Button|1/7|BUTTON_DBO|\xc3\x97" "2", WHITE},
+         "Button|1/7|BUTTON_DBO|\xe2\x89\xa1", WHITE},
         {"control change movement", move(0, 7), "0/7/4", "Fader|0/7|FADER_MASTER| ", LIGHT_BLUE},
         // On the default button's channel and note: a fader is a control of its own.
         {"pitch bend movement", {midi_event(PITCH_BEND, 0, 64), midi_event(PITCH_BEND, 0, 65)},

@@ -99,8 +99,8 @@ TEST_F(MainFrameTest, KindsHaveTheirNamesAndColours)
     });
 
     EXPECT_EQ(frame->grid_rows(),
-              std::vector<std::string>({"Button|0/1|BUTTON_DBO|\xc3\x97" "2",
-                                        "Fader|0/2|FADER_MASTER| ", "N/A|0/3|BUTTON_DBO|\xc3\x97" "2"}));
+              std::vector<std::string>({"Button|0/1|BUTTON_DBO|\xe2\x89\xa1",
+                                        "Fader|0/2|FADER_MASTER| ", "N/A|0/3|BUTTON_DBO|\xe2\x89\xa1"}));
     const wxColour expected[] = {WHITE, LIGHT_BLUE, LIGHT_YELLOW};
     for ( int row = 0; row < 3; ++row )
     {
@@ -234,7 +234,7 @@ TEST_F(MainFrameTest, RadioBoxSetsTheMessageKindWithoutResorting)
 
     EXPECT_EQ(first->midi_message, MESSAGE_CHANGE);
     EXPECT_EQ(frame->document().midi_keys()[0].get(), first);
-    EXPECT_EQ(frame->grid_rows()[0], "Button|0/5|BUTTON_DBO|\xc3\x97" "3");
+    EXPECT_EQ(frame->grid_rows()[0], "Button|0/5|BUTTON_DBO|\xe2\x89\xa1");
     EXPECT_EQ(frame->grid->GetNumberRows(), 3);
 }
 

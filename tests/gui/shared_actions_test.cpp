@@ -8,11 +8,8 @@
 namespace
 {
 
-// "×3" in the last column for an entry whose action three entries run.
-std::string mark(int count)
-{
-    return "\xc3\x97" + std::to_string(count);
-}
+// The last column's mark of an entry whose action another entry runs too.
+const std::string SHARED = "\xe2\x89\xa1";
 
 class SharedActionsTest : public MainFrameTest
 {
@@ -63,7 +60,7 @@ TEST_F(SharedActionsTest, LoadedMapShowsWhichActionsStandOnSeveralRows)
                  });
 
     // Entries without an action share nothing.
-    EXPECT_EQ(marks(), std::vector<std::string>({mark(3), mark(3), " ", " ", " ", mark(3)}));
+    EXPECT_EQ(marks(), std::vector<std::string>({SHARED, SHARED, " ", " ", " ", SHARED}));
     EXPECT_EQ(frame->grid_rows(), grid_texts(document()));
     expect_shared_with("0/37, 1/5");
     frame->click_cell(2);
@@ -86,11 +83,11 @@ TEST_F(SharedActionsTest, MarksFollowLearningActionsAndDeletion)
         {"a new map", [] {}, {" "}, ""},
         // Every learned button starts with the default entry's action.
         {"a button learned", [&] { frame->new_midi_key_used(0, 36, MESSAGE_PRESS); },
-         {mark(2), mark(2)}, "0/0"},
+         {SHARED, SHARED}, "0/0"},
         {"a fader learned", [&] { frame->new_midi_key_used(0, 7, MESSAGE_FADER); },
-         {mark(2), " ", mark(2)}, ""},
+         {SHARED, " ", SHARED}, ""},
         {"a second fader", [&] { frame->new_midi_key_used(0, 8, MESSAGE_FADER); },
-         {mark(2), mark(2), mark(2), mark(2)}, "0/7"},
+         {SHARED, SHARED, SHARED, SHARED}, "0/7"},
         {"a fader moved during a tick",
          [&] {
              midi.add_device("Pads", true);
@@ -98,19 +95,19 @@ TEST_F(SharedActionsTest, MarksFollowLearningActionsAndDeletion)
              midi.queue(0, {control_change(0, 9, 1), control_change(0, 9, 2)});
              frame->tick();
          },
-         {mark(2), mark(3), mark(3), mark(3), mark(2)}, "0/7, 0/8"},
+         {SHARED, SHARED, SHARED, SHARED, SHARED}, "0/7, 0/8"},
         {"the selected entry given an action of its own",
          [&] { document().set_action(&document().entry(3), "FADER_PLAYBACK_1"); },
-         {mark(2), mark(2), mark(2), " ", mark(2)}, ""},
+         {SHARED, SHARED, SHARED, " ", SHARED}, ""},
         {"another entry given the selected entry's action",
          [&] { document().set_action(&document().entry(1), "FADER_PLAYBACK_1"); },
-         {mark(2), mark(2), " ", mark(2), mark(2)}, "0/7"},
+         {SHARED, SHARED, " ", SHARED, SHARED}, "0/7"},
         {"that one deleted",
          [&] {
              frame->select_grid_row(1);
              frame->click(frame->button_delete);
          },
-         {mark(2), " ", " ", mark(2)}, ""},
+         {SHARED, " ", " ", SHARED}, ""},
     };
     for ( const auto& s : steps )
     {
@@ -125,7 +122,7 @@ TEST_F(SharedActionsTest, MarksFollowLearningActionsAndDeletion)
 TEST_F(SharedActionsTest, ALongListIsCounted)
 {
     set_document({{0, 1, 0}, {0, 2, 0}, {0, 3, 0}, {0, 4, 0}, {0, 5, 0}, {0, 6, 0}, {0, 7, 0}});
-    EXPECT_EQ(marks(), std::vector<std::string>(7, mark(7)));
+    EXPECT_EQ(marks(), std::vector<std::string>(7, SHARED));
     expect_shared_with("0/2, 0/3, 0/4, 0/5 and 2 more");
     // The whole list, however the line cuts it short.
     EXPECT_EQ(frame->shared_action_text->GetToolTipText(), "Also on 0/2, 0/3, 0/4, 0/5 and 2 more");
