@@ -209,8 +209,9 @@ chooser_name_reads()
 }
 
 # choose_menu_item LETTER: the item of the "Main" menu whose underlined
-# letter is LETTER, as Alt+M opens the menu. Positions would move: "Open
-# Recent" is skipped by the arrow keys while it is greyed out.
+# letter is LETTER, as Alt+M opens the menu. Letters rather than positions:
+# "Open Recent" is greyed out while its list is empty, and the arrow keys may
+# pass over a greyed-out item.
 choose_menu_item()
 {
     xdotool key alt+m "$1"
