@@ -1,6 +1,7 @@
 #include "gui/main_frame.h"
 
 #include "core/map_reader.h"
+#include "gui/settings.h"
 #include "gui/text_conversion.h"
 #include "platform/native_path.h"
 #include "platform/safe_file.h"
@@ -9,6 +10,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 
@@ -25,6 +27,9 @@ const char* const wildcard =
 
 const char* const MAP_EXTENSION = ".cvmidi";
 
+// The list of "Open Recent" in the settings.
+const char* const RECENT_MAPS = "RecentMaps";
+
 std::filesystem::path fs_path(const wxString& path)
 {
     return path_from_utf8(path.utf8_string());
@@ -35,6 +40,47 @@ bool path_exists(const wxString& path)
 {
     std::error_code error;
     return std::filesystem::exists(std::filesystem::symlink_status(fs_path(path), error));
+}
+
+bool is_missing(const wxString& path)
+{
+    std::error_code error;
+    return std::filesystem::status(fs_path(path), error).type() ==
+           std::filesystem::file_type::not_found;
+}
+
+bool is_folder(const wxString& path)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(fs_path(path), error);
+}
+
+// The names the file dialogs offer for maps, in any case.
+bool has_map_name(const wxString& path)
+{
+    const wxString name = path.Lower();
+    return name.EndsWith(MAP_EXTENSION) || name.EndsWith(".xml");
+}
+
+// The path from the root: a relative one means another file once the
+// working folder has moved.
+std::string whole_path(const wxString& path)
+{
+    std::error_code error;
+    const std::filesystem::path whole = std::filesystem::absolute(fs_path(path), error);
+    return error ? path.utf8_string() : whole.lexically_normal().u8string();
+}
+
+// A file's name, for messages about it.
+wxString name_of(const wxString& path)
+{
+    const wxString name = wxFileName(path).GetFullName();
+    return name.empty() ? path : name;
+}
+
+void tell(const wxString& text, wxWindow* parent)
+{
+    wxMessageBox(text, "Tonvik", wxOK | wxICON_INFORMATION, parent);
 }
 
 bool same_file(const wxString& a, const wxString& b)
@@ -150,6 +196,98 @@ void MainFrame::OnMenuSelectOpen(wxCommandEvent& event)
     event.Skip();
 }
 
+void MainFrame::OnMenuSelectRecent(wxCommandEvent& event)
+{
+    const int index = event.GetId() - ID_RECENT_FIRST;
+    if ( index >= 0 && index < static_cast<int>(m_recent.paths().size()) )
+    {
+        const wxString path = wxString::FromUTF8(m_recent.paths()[index]);
+        // Nothing is dropped for a map that is gone.
+        if ( is_missing(path) )
+        {
+            wxMessageBox(path + "\nno longer exists. It is taken off the recent maps.",
+                         "Open Recent", wxOK | wxICON_WARNING, this);
+            forget_map(path);
+        }
+        else if ( save_changes_first() )
+        {
+            open_map(path);
+        }
+    }
+    event.Skip();
+}
+
+void MainFrame::OnDropFiles(wxDropFilesEvent& event)
+{
+    const wxString* files = event.GetFiles();
+    open_dropped(std::vector<wxString>(files, files + event.GetNumberOfFiles()));
+    event.Skip();
+}
+
+void MainFrame::open_dropped(const std::vector<wxString>& files)
+{
+    if ( files.empty() || m_modal_dialogs.any() )
+        return;
+    // Whether a map's text can be read is the load's to say, in its box.
+    const wxString& path = files.front();
+    if ( is_folder(path) )
+    {
+        tell(name_of(path) + " is a folder, not a map.", this);
+        return;
+    }
+    if ( !has_map_name(path) )
+    {
+        tell(name_of(path) + " is not a map: a map's name ends in .cvmidi or .xml.", this);
+        return;
+    }
+    if ( !save_changes_first() || !open_map(path) )
+        return;
+    if ( files.size() > 1 )
+        tell("Only " + name_of(path) + " was opened: one map is opened at a time.", this);
+}
+
+void MainFrame::remember_map(const wxString& path)
+{
+    change_recent_maps([&](RecentMaps& recent) { recent.add(whole_path(path)); });
+}
+
+void MainFrame::forget_map(const wxString& path)
+{
+    change_recent_maps([&](RecentMaps& recent) { recent.remove(path.utf8_string()); });
+}
+
+void MainFrame::change_recent_maps(const std::function<void(RecentMaps&)>& change)
+{
+    read_recent_maps();
+    change(m_recent);
+    // Not kept, the list still serves this window.
+    settings::write_list(RECENT_MAPS, m_recent.paths());
+    show_recent_maps();
+}
+
+void MainFrame::read_recent_maps()
+{
+    // Another window may have added maps since; unreadable settings leave
+    // this window's list.
+    if ( const std::optional<std::vector<std::string>> kept = settings::read_list(RECENT_MAPS) )
+        m_recent = RecentMaps(*kept);
+}
+
+void MainFrame::show_recent_maps()
+{
+    while ( menu_recent->GetMenuItemCount() > 0 )
+        menu_recent->Destroy(menu_recent->FindItemByPosition(0));
+    const std::vector<std::string>& paths = m_recent.paths();
+    const std::vector<std::string> labels = recent_menu_labels(paths);
+    for ( std::size_t i = 0; i < paths.size(); ++i )
+    {
+        // The whole path shows in the status bar as the item is highlighted.
+        menu_recent->Append(ID_RECENT_FIRST + static_cast<int>(i), wxString::FromUTF8(labels[i]),
+                            wxString::FromUTF8(paths[i]));
+    }
+    menu_item_recent->Enable(!paths.empty());
+}
+
 bool MainFrame::open_map(const wxString& path)
 {
     const bool loaded = load(path);
@@ -200,6 +338,7 @@ bool MainFrame::load(const wxString& path)
         return false;
     }
     status_bar->SetStatusText(path);
+    remember_map(path);
     return true;
 }
 
@@ -236,6 +375,7 @@ bool MainFrame::save(const wxString& path)
         report_save_problem(error);
         return false;
     }
+    remember_map(target);
     return true;
 }
 

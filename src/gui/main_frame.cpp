@@ -86,6 +86,9 @@ MainFrame::MainFrame(wxWindow* parent, MidiDevice& midi_device,
     accessibility::set_label_for(*note_label, *note_text);
     accessibility::set_label_for(*action_label, *action_text);
 
+    read_recent_maps();
+    show_recent_maps();
+
     // Keys go to the list of controls from the start.
     grid->SetFocus();
     show_document_state();

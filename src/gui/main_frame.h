@@ -4,11 +4,14 @@
 #include "core/learning.h"
 #include "core/map_document.h"
 #include "core/midi_device.h"
+#include "core/recent_maps.h"
 #include "gui/file_chooser.h"
 #include "gui/grid_sizing.h"
 #include "gui/layout/main_frame.h"
+#include "gui/modal_count.h"
 
 #include <chrono>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -29,7 +32,7 @@ class SaveError;
 //   main_frame.cpp         start-up, the grid, document changes, closing
 //   selection.cpp          selection, the key panel and the grid's keys
 //   midi_input.cpp         MIDI devices, polling and learning
-//   document_commands.cpp  New, Load, Save, Save as
+//   document_commands.cpp  New, Load, Open Recent, dropped maps, Save, Save as
 //   dialog_commands.cpp    the action chooser and key simulation
 class MainFrame : public main_frame, private MapDocumentListener
 {
@@ -103,6 +106,9 @@ public:
     bool open_map(const wxString& path);
     // Opens the map after the first activation's set-up, as "Load" would.
     void open_at_start(const wxString& path) { m_start_map = path; }
+    // The maps of "Open Recent", as kept in the user's settings and added to
+    // by every load and save.
+    const RecentMaps& recent_maps() const { return m_recent; }
 
     // Before the map is dropped: with unsaved changes, asks whether to save
     // them. True when the caller may go on (nothing unsaved, saved, or the
@@ -117,6 +123,8 @@ protected:
     void OnClose(wxCloseEvent& event) override;
     void OnMenuSelectNew(wxCommandEvent& event) override;
     void OnMenuSelectOpen(wxCommandEvent& event) override;
+    void OnMenuSelectRecent(wxCommandEvent& event) override;
+    void OnDropFiles(wxDropFilesEvent& event) override;
     void OnMenuSelectSaveas(wxCommandEvent& event) override;
     void onMenuSelectSave(wxCommandEvent& event) override;
     void OnMenuSelectRefreshMidi(wxCommandEvent& event) override;
@@ -225,6 +233,17 @@ private:
     void show_document_state();
     // "Save": to the map's file, or through "Save as" for a map without one.
     bool save_to_own_file();
+    // Puts the map first in "Open Recent", or takes it off, and keeps the
+    // list in the settings.
+    void remember_map(const wxString& path);
+    void forget_map(const wxString& path);
+    void change_recent_maps(const std::function<void(RecentMaps&)>& change);
+    // Takes the list as the settings keep it, when they can be read.
+    void read_recent_maps();
+    void show_recent_maps();
+    // Opens the first file dropped, when it is a map, and says why not
+    // when not; nothing while a modal dialog is open.
+    void open_dropped(const std::vector<wxString>& files);
     // Brings the grid's sizes, its marks, the selection and the key panel
     // up to date with the changes kept since the last time.
     void update_view();
@@ -285,6 +304,8 @@ private:
     std::unique_ptr<RecoveryKeeper> m_recovery;
     wxString m_midi_problem;
     wxString m_start_map;
+    RecentMaps m_recent;
+    ModalDialogCount m_modal_dialogs;
 
     // Set once the window has agreed to close.
     bool closing = false;

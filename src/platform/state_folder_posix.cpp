@@ -1,22 +1,18 @@
 #include "platform/state_folder.h"
+#include "platform/xdg_base.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <system_error>
 
 #include <sys/stat.h>
 
 std::string user_state_folder()
 {
-    // Relative paths are to be ignored, as in every XDG base directory.
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if ( state && state[0] == '/' )
-        return std::string(state) + "/tonvik";
-    const char* home = std::getenv("HOME");
-    if ( home && home[0] == '/' )
-        return std::string(home) + "/.local/state/tonvik";
-    throw std::system_error(ENOENT, std::generic_category(),
-                            "no state folder: neither XDG_STATE_HOME nor HOME is set");
+    const std::string state = xdg_base_folder("XDG_STATE_HOME", ".local/state");
+    if ( state.empty() )
+        throw std::system_error(ENOENT, std::generic_category(),
+                                "no state folder: neither XDG_STATE_HOME nor HOME is set");
+    return state + "/tonvik";
 }
 
 void make_private_folder(const std::string& folder)

@@ -1,8 +1,9 @@
 #!/bin/sh
 # The real program's command line: --help, --version and a wrong option
 # answer without a display; "tonvik MAP" opens MAP once the window is set up,
-# read over AT-SPI as a screen reader reads the grid, and a map that cannot
-# be read is told in the load's box and leaves the new map. Runs under a
+# read over AT-SPI as a screen reader reads the grid, and lists it in "Open
+# Recent" for the next start; a map that cannot be read is told in the load's
+# box, leaves the new map and is not listed. Runs under a
 # window manager on the X display given by xvfb-run and on a private D-Bus
 # session, with the PortMidi stand-in preloaded.
 # Usage: command_line.sh tonvik libfake_portmidi.so python3
@@ -44,18 +45,23 @@ expect_grid()
     done
 }
 
-# open MAP: starts the program on MAP, named from the working folder.
+# open [MAP]: starts the program, on MAP if given, named from the working
+# folder. Its settings are kept in $work/config, never in the home of whoever
+# runs the tests.
 open()
 {
     mkdir -p "$work/cwd"
     (
         cd "$work/cwd" &&
+        XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" \
         TONVIK_FAKE_MIDI_DEVICES="$work/devices" TONVIK_FAKE_MIDI_PLAY="$work/play" \
         TONVIK_FAKE_MIDI_LOG="$work/log" LD_PRELOAD="$fake" \
-        exec "$program" "$1" >"$work/stdout.txt" 2>"$work/stderr.txt"
+        exec "$program" "$@" >"$work/stdout.txt" 2>"$work/stderr.txt"
     ) &
     pid=$!
 }
+
+settings="$work/config/tonvik/tonvik.conf"
 
 quit()
 {
@@ -77,6 +83,18 @@ open "My maps/Show é.cvmidi"
 wait_for "the map's window" active_window_named "Show é.cvmidi – Tonvik"
 expect_grid "Button, 0/9, BUTTON_DBO | Row 1 of 3"
 quit
+recent="[RecentMaps]
+1=$work/cwd/My maps/Show é.cvmidi"
+[ "$(cat "$settings")" = "$recent" ] || fail "the settings read: $(cat "$settings")"
+
+# The next start lists it first in "Open Recent" (Alt+M, O), as "1".
+open
+wait_for "the window" active_window_named "Tonvik"
+sleep 0.5
+xdotool key alt+m o 1
+wait_for "the map from Open Recent" active_window_named "Show é.cvmidi – Tonvik"
+expect_grid "Button, 0/9, BUTTON_DBO | Row 1 of 3"
+quit
 
 printf '<MIDIMAP><BUTTONS>' >"$work/cwd/torn.cvmidi"
 mkdir "$work/cwd/folder.cvmidi"
@@ -89,6 +107,9 @@ for map in missing.cvmidi torn.cvmidi folder.cvmidi; do
     expect_grid "Button, 0/0, BUTTON_DBO | Row 1 of 1"
     quit
 done
+# Maps that could not be loaded are not listed.
+[ "$(cat "$settings")" = "$recent" ] || fail "the settings read: $(cat "$settings")"
 
 echo "command line: --help, --version and a wrong option without a display; a map named" \
-     "with a space and a non-ASCII letter opened; missing, torn and folder maps told"
+     "with a space and a non-ASCII letter opened, kept in the settings and opened again" \
+     "from Open Recent; missing, torn and folder maps told and not kept"

@@ -66,7 +66,8 @@ EOF
 # start_program PROGRAM FAKE: runs PROGRAM in $work/cwd (where the file
 # chooser starts) with the devices listed in $work/devices, and sets $pid and
 # $window. Unsaved maps are kept in $state_home/tonvik, by default in
-# $work/state, never in the home of whoever runs the tests.
+# $work/state, and the settings in $work/config/tonvik, never in the home of
+# whoever runs the tests.
 start_program()
 {
     mkdir -p "$work/cwd"
@@ -74,7 +75,7 @@ start_program()
     : >"$work/log"
     (
         cd "$work/cwd" &&
-        XDG_STATE_HOME="${state_home:-$work/state}" \
+        XDG_STATE_HOME="${state_home:-$work/state}" XDG_CONFIG_HOME="$work/config" \
         TONVIK_FAKE_MIDI_DEVICES="$work/devices" TONVIK_FAKE_MIDI_PLAY="$work/play" \
         TONVIK_FAKE_MIDI_LOG="$work/log" LD_PRELOAD="$2" \
         exec "$1" >"$work/stdout.txt" 2>"$work/stderr.txt"
@@ -207,19 +208,20 @@ chooser_name_reads()
     tesseract "$work/chooser-name.png" - --psm 7 2>/dev/null | grep -qw -- "$2"
 }
 
-# choose_menu_item POSITION: the item at POSITION (1 = "New", separators not
-# counted) of the "Main" menu, which F10 opens.
+# choose_menu_item LETTER: the item of the "Main" menu whose underlined
+# letter is LETTER, as Alt+M opens the menu. Letters rather than positions:
+# "Open Recent" is greyed out while its list is empty, and the arrow keys may
+# pass over a greyed-out item.
 choose_menu_item()
 {
-    # shellcheck disable=SC2046
-    xdotool key F10 $(yes Down | head -n "$1") Return
+    xdotool key alt+m "$1"
 }
 
 # save_as NAME: "Save as", NAME typed bare into GTK's file chooser, which
 # starts in the working folder.
 save_as()
 {
-    choose_menu_item 3
+    choose_menu_item a
     wait_for "the 'Save as' dialog" active_window_named "Save file as ..."
     chooser=$(xdotool getactivewindow)
     # Keys typed while the chooser is still setting itself up are dropped,

@@ -20,7 +20,7 @@ wm=$!
 trap 'kill $wm 2>/dev/null; rm -rf "$work"' EXIT
 sleep 1
 
-XDG_STATE_HOME="$work/state" "$program" >"$work/stdout.txt" 2>"$work/stderr.txt" &
+XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config" "$program" >"$work/stdout.txt" 2>"$work/stderr.txt" &
 pid=$!
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tonvik$' | head -n 1)

@@ -3,6 +3,7 @@
 
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/dnd.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -212,6 +213,31 @@ void TestMainFrame::click_cell(int row, int col)
     wxGridEvent click(grid->GetId(), wxEVT_GRID_CELL_LEFT_CLICK, grid, row, col);
     grid->ProcessWindowEvent(click);
     grid->SetGridCursor(row, col);
+}
+
+bool TestMainFrame::drop(const std::vector<wxString>& files)
+{
+    auto* target = dynamic_cast<wxFileDropTarget*>(GetDropTarget());
+    if ( !target )
+    {
+        ADD_FAILURE() << "the window takes no dropped files";
+        return false;
+    }
+    wxArrayString names;
+    for ( const wxString& file : files )
+        names.push_back(file);
+    const bool taken = target->OnDropFiles(10, 10, names);
+    // The window handles the files once the drop has ended.
+    wxTheApp->ProcessPendingEvents();
+    return taken;
+}
+
+std::vector<wxString> TestMainFrame::recent_labels() const
+{
+    std::vector<wxString> labels;
+    for ( const wxMenuItem* item : menu_recent->GetMenuItems() )
+        labels.push_back(item->GetItemLabel());
+    return labels;
 }
 
 void TestMainFrame::tick()

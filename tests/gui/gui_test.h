@@ -240,6 +240,9 @@ public:
     using main_frame::m_timer1;
     using main_frame::menu_item_about;
     using main_frame::menu_item_load;
+    using main_frame::menu_item_recent;
+    using main_frame::menu_recent;
+    using main_frame::ID_RECENT_FIRST;
     using main_frame::menu_item_new;
     using main_frame::menu_item_refresh_midi;
     using main_frame::menu_item_save;
@@ -267,6 +270,12 @@ public:
     void choose_device(int position);
     void choose_message_kind(int position);
     void click_cell(int row, int col = 0);
+    // Drops the files on the window through its drop target, as a file
+    // manager's drop does, and lets the window handle them; false when the
+    // window refused the drop.
+    bool drop(const std::vector<wxString>& files);
+    // "Open Recent"'s items as their labels.
+    std::vector<wxString> recent_labels() const;
 
     // The rows with any highlighted cell.
     std::vector<int> highlighted_rows() const;

@@ -1,9 +1,11 @@
 #include "gui_test.h"
 #include "core/actions.h"
+#include "support/temporary_folder.h"
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
+#include <wx/utils.h>
 
 namespace
 {
@@ -49,6 +51,11 @@ int main(int argc, char** argv)
     wxTheApp->CallOnInit();
     wxSetAssertHandler(fail_on_assert);
     prepare_actions();
+
+    // The windows keep their recent maps in the settings: those of a folder
+    // of the run's own, never the settings of whoever runs the tests.
+    const TemporaryFolder settings_home;
+    wxSetEnv("XDG_CONFIG_HOME", settings_home.path());
 
     int status = 0;
     {

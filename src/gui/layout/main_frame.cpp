@@ -2,6 +2,7 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/dnd.h>
 #include <wx/grid.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
@@ -61,6 +62,31 @@ wxSize room_needed(wxSizer& sizer)
     return room;
 }
 
+// Hands the files dropped on the window to it as an event, queued: a message
+// box shown during the drop would keep the program they came from waiting.
+class FileDrop : public wxFileDropTarget
+{
+public:
+    explicit FileDrop(wxWindow& window) : m_window(window) {}
+
+    bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& files) override
+    {
+        if ( files.empty() )
+            return false;
+        // The event owns the array and deletes it.
+        auto* names = new wxString[files.size()];
+        std::copy(files.begin(), files.end(), names);
+        auto* event = new wxDropFilesEvent(wxEVT_DROP_FILES, static_cast<int>(files.size()), names);
+        event->m_pos = wxPoint(x, y);
+        event->SetEventObject(&m_window);
+        m_window.GetEventHandler()->QueueEvent(event);
+        return true;
+    }
+
+private:
+    wxWindow& m_window;
+};
+
 } // namespace
 
 main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
@@ -74,6 +100,9 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     // ampersand marks the mnemonic and is not shown.
     menu_item_new = menu_main->Append(wxID_ANY, "&New\tCtrl+N");
     menu_item_load = menu_main->Append(wxID_ANY, "&Load\tCtrl+O", "Load midi file to edit");
+    menu_recent = new wxMenu();
+    menu_item_recent = menu_main->AppendSubMenu(menu_recent, "&Open Recent",
+                                                "Load a map loaded or saved lately");
     menu_item_save_as = menu_main->Append(wxID_ANY, "Save &as\tShift+Ctrl+S");
     menu_item_save = menu_main->Append(wxID_ANY, "&Save\tCtrl+S");
     menu_main->AppendSeparator();
@@ -269,6 +298,7 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     Bind(wxEVT_CLOSE_WINDOW, &main_frame::OnClose, this);
     Bind(wxEVT_MENU, &main_frame::OnMenuSelectNew, this, menu_item_new->GetId());
     Bind(wxEVT_MENU, &main_frame::OnMenuSelectOpen, this, menu_item_load->GetId());
+    Bind(wxEVT_MENU, &main_frame::OnMenuSelectRecent, this, ID_RECENT_FIRST, ID_RECENT_LAST);
     Bind(wxEVT_MENU, &main_frame::OnMenuSelectSaveas, this, menu_item_save_as->GetId());
     Bind(wxEVT_MENU, &main_frame::onMenuSelectSave, this, menu_item_save->GetId());
     Bind(wxEVT_MENU, &main_frame::OnMenuSelectRefreshMidi, this,
@@ -293,6 +323,8 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     Bind(wxEVT_RADIOBOX, &main_frame::OnRadioBoxMidiMessageType, this,
          radio_box_midi_message->GetId());
     Bind(wxEVT_TIMER, &main_frame::OnTimer, this, m_timer1.GetId());
+    Bind(wxEVT_DROP_FILES, &main_frame::OnDropFiles, this);
+    SetDropTarget(new FileDrop(*this));
 
     m_timer1.Start(100);
 }
@@ -318,6 +350,11 @@ bool main_frame::Layout()
 {
     const bool done = wxFrame::Layout();
     return root_panel ? root_panel->Layout() && done : done;
+}
+
+void main_frame::OnDropFiles(wxDropFilesEvent& event)
+{
+    event.Skip();
 }
 
 void main_frame::OnGridClick(wxGridEvent& event)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/recent_maps.h"
+
 #include <wx/frame.h>
 #include <wx/timer.h>
 
 class wxButton;
 class wxChoice;
+class wxDropFilesEvent;
 class wxGrid;
 class wxGridEvent;
 class wxGridRangeSelectEvent;
@@ -37,11 +40,16 @@ public:
 protected:
     // The command of Ctrl+Q, which has no menu item.
     static constexpr int ID_QUIT = wxID_HIGHEST + 1;
+    // The items of "Open Recent", newest first, which the controller makes.
+    static constexpr int ID_RECENT_FIRST = wxID_HIGHEST + 2;
+    static constexpr int ID_RECENT_LAST = ID_RECENT_FIRST + static_cast<int>(RecentMaps::MAX) - 1;
 
     wxMenuBar* menubar = nullptr;
     wxMenu* menu_main = nullptr;
     wxMenuItem* menu_item_new = nullptr;
     wxMenuItem* menu_item_load = nullptr;
+    wxMenu* menu_recent = nullptr;
+    wxMenuItem* menu_item_recent = nullptr;
     wxMenuItem* menu_item_save_as = nullptr;
     wxMenuItem* menu_item_save = nullptr;
     wxMenuItem* menu_item_refresh_midi = nullptr;
@@ -91,6 +99,9 @@ protected:
     virtual void OnClose(wxCloseEvent& event) { event.Skip(); }
     virtual void OnMenuSelectNew(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuSelectOpen(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuSelectRecent(wxCommandEvent& event) { event.Skip(); }
+    // Files dropped on the window, handed on once the drop has ended.
+    virtual void OnDropFiles(wxDropFilesEvent& event);
     virtual void OnMenuSelectSaveas(wxCommandEvent& event) { event.Skip(); }
     virtual void onMenuSelectSave(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuSelectRefreshMidi(wxCommandEvent& event) { event.Skip(); }
