@@ -53,5 +53,17 @@ set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 # Windows programs can (Wine without its 32-bit half).
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_STRIP_FILES ON)
-# No file association: the program opens no file named on its command line.
+# The .cvmidi file type, registered by the installer and taken away by the
+# uninstaller (what and why: cmake/windows/file-type.nsh). Verbatim, so that
+# the quotes and backslashes reach NSIS as written here.
+set(CPACK_VERBATIM_VARIABLES ON)
+set(file_type_nsh "!include \"${CMAKE_CURRENT_SOURCE_DIR}/cmake/windows/file-type.nsh\"")
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "${file_type_nsh}\n!insertmacro TonvikAddFileType")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "${file_type_nsh}\n!insertmacro TonvikRemoveFileType")
 include(CPack)
+
+# What a screen reader hears of the grid, read from another process through
+# oleacc; scripts/windows/check-installer.sh runs it on the installed
+# program. Built beside the program, not installed.
+add_executable(read_grid tests/tools/read_grid.cpp)
+target_link_libraries(read_grid PRIVATE tonvik_platform oleacc oleaut32 ole32 uuid tonvik_warnings)

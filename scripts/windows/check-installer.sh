@@ -1,22 +1,82 @@
 #!/bin/sh
-# check-installer.sh <installer> <Wine prefix>: installs tonvik silently, as an
-# administrator's script would, into that prefix made afresh; the program,
-# its uninstaller, the Start menu entry and the Add/Remove Programs entry must
-# be there. Then start-and-close.sh starts the installed program on an Xvfb
-# screen and closes it. Fails if any of that fails.
+# check-installer.sh <installer> <Wine prefix> <read_grid.exe>: installs tonvik
+# silently, as an administrator's script would, into that prefix made afresh;
+# the program, its uninstaller, the Start menu entry, the Add/Remove Programs
+# entry and the .cvmidi file type must be there. Then, on an Xvfb screen,
+# start-and-close.sh starts the installed program and closes it, and opens a
+# map through the file type as a double click does, while read_grid.exe reads
+# the grid's accessible name as a screen reader would. The silent uninstall
+# must then take away what the install added and nothing else, also where
+# another program owns .cvmidi. Fails if any of that fails.
 set -eu
 
 installer=$1
 windows=$(cd "$(dirname "$0")" && pwd)
+if [ -z "${TONVIK_XVFB:-}" ]; then
+    TONVIK_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
+fi
+# Wine reads the map's name, and read_grid its arguments, in this locale.
+export LC_ALL=C.UTF-8
+read_grid=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
 . "$windows/lib/wine.sh"
 
 rm -rf "$2"
 wine_prefix "$2"
-wine "$installer" /S
-wineserver -w
+# What a failed step left running in this prefix would hold the screen.
+trap 'status=$?; [ "$status" -eq 0 ] || wineserver -k; exit "$status"' EXIT
 installed="$WINEPREFIX/drive_c/Program Files/Tonvik"
+menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Tonvik"
+classes='HKLM\Software\Classes'
+
+# printf, as dash's echo would take the "\c" of "\command" for the end.
+fail() {
+    printf '%s\n' "$*" >&2
+    exit 1
+}
+
+install() {
+    wine "$installer" /S
+    wineserver -w
+}
+
+# NSIS's uninstaller copies itself into the temporary folder, starts the copy
+# and returns at once; the copy is done when the Wine server ends.
+uninstall() {
+    wine "$installed/Uninstall.exe" /S
+    wineserver -w
+    [ ! -e "$installed" ] || fail "the silent uninstall left $(find "$installed")"
+    [ ! -e "$menu" ] || fail "the silent uninstall left $(find "$menu")"
+    [ "$(query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tonvik')" = "no key" ] ||
+        fail "the silent uninstall left its Add/Remove Programs entry"
+}
+
+# query KEY [reg options]: the key's values, and its subkeys' with /s, as
+# `reg query` lists them, or "no key" when it is not there.
+query() {
+    if listed=$(wine reg query "$@" 2>/dev/null); then
+        printf '%s\n' "$listed" | tr -d '\r'
+    else
+        echo "no key"
+    fi
+}
+
+# value KEY NAME: the data of the value NAME ("" for the default) of KEY.
+value() {
+    if [ -z "$2" ]; then
+        query "$1" /ve
+    else
+        query "$1" /v "$2"
+    fi | sed -n 's/^    .*    REG_[A-Z_]*    //p'
+}
+
+expect_value() {
+    seen=$(value "$1" "$2")
+    [ "$seen" = "$3" ] || fail "$1 \"$2\" is \"$seen\", expected \"$3\""
+}
+
+install
 for file in "$installed/tonvik.exe" "$installed/Uninstall.exe" "$installed/LICENSE.txt" \
-    "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Tonvik/Tonvik.lnk"; do
+    "$menu/Tonvik.lnk"; do
     if [ ! -f "$file" ]; then
         echo "the silent install made no $file" >&2
         find "$WINEPREFIX/drive_c" -ipath '*tonvik*' >&2
@@ -26,6 +86,60 @@ done
 wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tonvik' /v UninstallString
 echo "$installer installs silently"
 
+program='C:\Program Files\Tonvik\tonvik.exe'
+expect_value "$classes\\Tonvik.Map" "" "Tonvik MIDI map"
+expect_value "$classes\\Tonvik.Map\\DefaultIcon" "" "$program,0"
+expect_value "$classes\\Tonvik.Map\\shell\\open\\command" "" "\"$program\" \"%1\""
+expect_value "$classes\\.cvmidi" "" "Tonvik.Map"
+[ "$(query "$classes\\.cvmidi\\OpenWithProgids" /v Tonvik.Map)" != "no key" ] ||
+    fail "Tonvik.Map is not among .cvmidi's OpenWithProgids"
+query "$classes\\.cvmidi" /s
+query "$classes\\Tonvik.Map" /s
+
 # The installed program starts, shows its window and closes again.
-xvfb-run -a -s "-screen 0 1280x800x24" "$windows/start-and-close.sh" "$installed/tonvik.exe"
+"$windows/start-and-close.sh" Tonvik wine "$installed/tonvik.exe"
+wineserver -w
+
+# A map in a folder with a space, with a letter outside ASCII, opened
+# through the file type as Explorer opens it. Its first row is selected, which
+# the grid's cells tell a screen reader; they have the focus at the start.
+maps="$WINEPREFIX/drive_c/My maps"
+mkdir -p "$maps"
+cat >"$maps/Show é.cvmidi" <<'EOF_MAP'
+<MIDIMAP><BUTTONS>
+<BUTTON octave="2" note="5" action="BUTTON_GO1"/><BUTTON octave="0" note="9"/>
+</BUTTONS><FADERS><FADER octave="1" note="7" playback_number="4"/></FADERS></MIDIMAP>
+EOF_MAP
+"$windows/start-and-close.sh" \
+    --while "wine \"$read_grid\" 'Show é.cvmidi – Tonvik' 'Button, 0/9, BUTTON_DBO' 'Row 1 of 3'" \
+    "Show é.cvmidi – Tonvik" wine start /wait /unix "$maps/Show é.cvmidi"
+wineserver -w
+
+uninstall
+for key in "$classes\\.cvmidi" "$classes\\Tonvik.Map"; do
+    [ "$(query "$key")" = "no key" ] || fail "the uninstall left $key: $(query "$key" /s)"
+done
+echo "the silent uninstall took the file type away"
+
+# Where another program owns .cvmidi, Tonvik is only added to "Open with",
+# and the uninstall leaves the other program's part as it was.
+wine reg add "$classes\\.cvmidi" /ve /d Other.Map /f >/dev/null
+wine reg add "$classes\\.cvmidi" /v "Content Type" /d application/x-other /f >/dev/null
+wine reg add "$classes\\.cvmidi\\OpenWithProgids" /v Other.Map /d "" /f >/dev/null
+wine reg add "$classes\\Other.Map\\shell\\open\\command" /ve /d 'notepad.exe "%1"' /f >/dev/null
+before=$(query "$classes\\.cvmidi" /s; query "$classes\\Other.Map" /s)
+install
+expect_value "$classes\\.cvmidi" "" "Other.Map"
+[ "$(query "$classes\\.cvmidi\\OpenWithProgids" /v Tonvik.Map)" != "no key" ] ||
+    fail "Tonvik.Map is not among .cvmidi's OpenWithProgids beside another program"
+query "$classes\\.cvmidi" /s
+uninstall
+after=$(query "$classes\\.cvmidi" /s; query "$classes\\Other.Map" /s)
+[ "$after" = "$before" ] || fail "the uninstall changed another program's file type:
+before:
+$before
+after:
+$after"
+[ "$(query "$classes\\Tonvik.Map")" = "no key" ] || fail "the uninstall left Tonvik.Map"
+echo "beside another program's .cvmidi, the install added only itself and the uninstall took only that away"
 wineserver -w

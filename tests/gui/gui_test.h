@@ -252,6 +252,7 @@ public:
     using main_frame::menu_item_redo;
     using main_frame::ID_QUIT;
     using main_frame::midi_choices;
+    using main_frame::midi_channel_label;
     using main_frame::midi_octave_text;
     using main_frame::note_name_text;
     using main_frame::note_text;

@@ -14,8 +14,7 @@ namespace
 {
 
 const char* const NO_ACCESSIBILITY =
-    "this port tells assistive technology nothing of its own (the Windows build's wxWidgets "
-    "has no accessibility support)";
+    "this port tells assistive technology nothing of its own (see gui/port/accessibility.h)";
 
 double luminance(const wxColour& colour)
 {
