@@ -60,13 +60,13 @@ play $pads 90 24 7f 80 24 00
 choose_action go1
 shot main-window "$window"
 
-# As the chooser opens: nothing highlighted yet.
+# As the chooser opens, on the control's own action.
 open_action_chooser
 shot action-chooser "$(xdotool getactivewindow)"
 xdotool key Escape
 wait_for "the action chooser to close" active_window_is "$window"
 
-choose_menu_item 6
+xdotool key ctrl+k
 wait_for "the 'Select key' dialog" active_window_named "Select key"
 shot select-key "$(xdotool getactivewindow)"
 xdotool key Escape
