@@ -132,7 +132,14 @@ build_once() {
     echo "$package $version: building into $prefix"
     started=$(date +%s)
     rm -rf "$prefix"
-    if ! (cd "$work/tree" && . "$recipes/$package.sh" && "$recipe") >"$work/build.log" 2>&1; then
+    # A shell of its own, because a subshell inside this condition would
+    # ignore set -e, and a recipe whose middle step failed (one PortMidi file
+    # not compiled) would be cached as built.
+    if ! root="$root" prefix="$prefix" png_prefix="${png_prefix:-}" sh -euc '
+            . "$root/scripts/windows/lib/build.sh"
+            cd "$1"
+            . "$recipes/$2.sh"
+            "$3"' sh "$work/tree" "$package" "$recipe" >"$work/build.log" 2>&1; then
         tail -n 40 "$work/build.log" >&2
         echo "$package: the build failed, its log is $work/build.log" >&2
         exit 1
