@@ -34,17 +34,6 @@ status=$?
 grep -qx 'Usage: tonvik \[--help\] \[--version\] \[MAP\]' "$work/err" ||
     fail "an unknown option printed: $(cat "$work/err")"
 
-# expect_grid EXPECTED: waits until the grid reads EXPECTED over AT-SPI.
-expect_grid()
-{
-    tries=0
-    until seen=$("$python" "$atspi" grid) && [ "$seen" = "$1" ]; do
-        tries=$((tries + 1))
-        [ "$tries" -lt 50 ] || fail "the grid reads '$seen', expected '$1'"
-        sleep 0.2
-    done
-}
-
 # open [MAP]: starts the program, on MAP if given, named from the working
 # folder. Its settings are kept in $work/config, never in the home of whoever
 # runs the tests.
@@ -81,7 +70,7 @@ EOF_MAP
 
 open "My maps/Show é.cvmidi"
 wait_for "the map's window" active_window_named "Show é.cvmidi – Tonvik"
-expect_grid "Button, 0/9, BUTTON_DBO | Row 1 of 3"
+expect grid "Button, 0/9, BUTTON_DBO | Row 1 of 3"
 quit
 recent="[RecentMaps]
 1=$work/cwd/My maps/Show é.cvmidi"
@@ -93,7 +82,7 @@ wait_for "the window" active_window_named "Tonvik"
 sleep 0.5
 xdotool key alt+m o 1
 wait_for "the map from Open Recent" active_window_named "Show é.cvmidi – Tonvik"
-expect_grid "Button, 0/9, BUTTON_DBO | Row 1 of 3"
+expect grid "Button, 0/9, BUTTON_DBO | Row 1 of 3"
 quit
 
 printf '<MIDIMAP><BUTTONS>' >"$work/cwd/torn.cvmidi"
@@ -104,7 +93,7 @@ for map in missing.cvmidi torn.cvmidi folder.cvmidi; do
     sleep 0.5
     xdotool key Return
     wait_for "the new map after $map" active_window_named "Tonvik"
-    expect_grid "Button, 0/0, BUTTON_DBO | Row 1 of 1"
+    expect grid "Button, 0/0, BUTTON_DBO | Row 1 of 1"
     quit
 done
 # Maps that could not be loaded are not listed.

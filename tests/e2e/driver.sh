@@ -22,6 +22,18 @@ wait_for()
     done
 }
 
+# expect WHAT EXPECTED: waits until `atspi.py WHAT`, run by $python from
+# $atspi, prints EXPECTED, for at most 10 s.
+expect()
+{
+    tries=0
+    until seen=$("$python" "$atspi" "$1") && [ "$seen" = "$2" ]; do
+        tries=$((tries + 1))
+        [ "$tries" -lt 50 ] || fail "$1 reads '$seen', expected '$2'"
+        sleep 0.2
+    done
+}
+
 # Every PortMidi function the program imports must come from the stand-in,
 # or the real library would be handed the stand-in's streams.
 check_fake_exports()

@@ -22,17 +22,6 @@ work=$(mktemp -d)
 wm=""
 trap '[ -n "$wm" ] && kill "$wm" 2>/dev/null; rm -rf "$work"' EXIT
 
-# expect WHAT EXPECTED: waits until `atspi.py WHAT` prints EXPECTED.
-expect()
-{
-    tries=0
-    until seen=$("$python" "$atspi" "$1") && [ "$seen" = "$2" ]; do
-        tries=$((tries + 1))
-        [ "$tries" -lt 50 ] || fail "$1 reads '$seen', expected '$2'"
-        sleep 0.2
-    done
-}
-
 # send KEYS: "play:BYTES" plays BYTES on the pads; otherwise words, each an
 # xdotool key name or "type:TEXT".
 send()
