@@ -11,7 +11,8 @@ build_wxwidgets() {
     # MSW port the registry key. Accessibility (what screen readers read,
     # through MSAA) needs OLE and makes wx link with oleacc; configure turns
     # it on for MSW even with --disable-all-features, but it is named here
-    # as Tonvik depends on it.
+    # as Tonvik depends on it. The printing architecture prints the map's
+    # overview and previews it; the about dialog is wxAboutBox.
     features="--enable-intl --enable-xlocale --enable-longlong --enable-std_string --enable-log"
     features="$features --enable-file --enable-filesystem --enable-ffile --enable-textbuf --enable-textfile --enable-streams"
     features="$features --enable-datetime --enable-stopwatch --enable-timer --enable-dynlib"
@@ -30,7 +31,7 @@ build_wxwidgets() {
     features="$features --enable-uxtheme --enable-display --enable-ownerdrawn --enable-artstd --enable-xpm"
     features="$features --enable-ico_cur --enable-statbmp --enable-bmpbutton --enable-mousewheel"
     features="$features --enable-sysoptions --enable-wxdib --enable-autoidman --enable-stdpaths"
-    features="$features --enable-accessibility"
+    features="$features --enable-accessibility --enable-printarch --enable-aboutdlg --enable-svg"
     ./configure --host=$host --build=x86_64-linux-gnu --prefix="$prefix" \
         --with-msw --disable-shared --enable-unicode --disable-all-features $features \
         --with-libpng=sys --with-zlib=sys --without-libjpeg --without-libtiff --without-expat \
