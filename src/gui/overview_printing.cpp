@@ -9,13 +9,9 @@
 #include <wx/printdlg.h>
 
 #include <algorithm>
-#include <numeric>
 
 namespace
 {
-
-// The columns' shares of the page's width, in percent.
-const int COLUMN_SHARES[] = {10, 11, 9, 14, 28, 28};
 
 const wxColour HEADER_BACKGROUND(0xE8, 0xE8, 0xE8);
 const wxColour LINES(0x99, 0x99, 0x99);
@@ -28,6 +24,17 @@ wxString utf8(const std::string& text)
 wxColour colour_of(unsigned long rgb)
 {
     return wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+// A cell holds one line: a name read from a file may hold line breaks.
+wxString one_line(wxString text)
+{
+    for ( wxString::iterator it = text.begin(); it != text.end(); ++it )
+    {
+        if ( *it == '\r' || *it == '\n' || *it == '\t' )
+            *it = ' ';
+    }
+    return text;
 }
 
 // Millimetres on every side where the page set-up names none.
@@ -126,21 +133,41 @@ void OverviewPrintout::measure()
     const int summary_lines = m_overview->any_unknown_action ? 3 : 2;
     m_heights = {m_body.height, title + summary_lines * m_line + m_line / 2,
                  heading + m_line, row, row};
+}
 
-    m_columns.clear();
-    const int total = std::accumulate(std::begin(COLUMN_SHARES), std::end(COLUMN_SHARES), 0);
-    int share = 0;
-    for ( int column : COLUMN_SHARES )
+void OverviewPrintout::measure_columns()
+{
+    // The first four columns as wide as their widest text, the header's
+    // included; the action and "Also on" share the rest. Measured once for
+    // all pages: a large map has many rows.
+    wxDC& dc = *GetDC();
+    const OverviewTexts& texts = m_overview->texts;
+    const int pad = std::max(m_line / 4, 1);
+    std::vector<int> widths;
+    dc.SetFont(m_header_font);
+    for ( const std::string& name : {texts.type, texts.key, texts.note_name, texts.message} )
+        widths.push_back(dc.GetTextExtent(utf8(name)).x);
+    dc.SetFont(m_body_font);
+    for ( const OverviewChannel& channel : m_overview->channels )
     {
-        m_columns.push_back(m_body.x + m_body.width * share / total);
-        share += column;
+        for ( const OverviewRow& row : channel.rows )
+        {
+            const std::string* cells[] = {&row.type, &row.key, &row.note_name, &row.message};
+            for ( std::size_t i = 0; i < widths.size(); ++i )
+                widths[i] = std::max(widths[i], dc.GetTextExtent(utf8(*cells[i])).x);
+        }
     }
+    m_columns.assign(1, m_body.x);
+    for ( int width : widths )
+        m_columns.push_back(std::min(m_columns.back() + width + 3 * pad, m_body.GetRight()));
+    m_columns.push_back((m_columns.back() + m_body.GetRight()) / 2);
     m_columns.push_back(m_body.GetRight());
 }
 
 void OverviewPrintout::OnPreparePrinting()
 {
     measure();
+    measure_columns();
     std::vector<std::size_t> rows;
     for ( const OverviewChannel& channel : m_overview->channels )
         rows.push_back(channel.rows.size());
@@ -183,7 +210,7 @@ bool OverviewPrintout::OnPrintPage(int number)
 
 void OverviewPrintout::text(wxDC& dc, const wxString& words, const wxRect& cell, int align)
 {
-    const wxString shown = wxControl::Ellipsize(words, dc, wxELLIPSIZE_END, cell.width);
+    const wxString shown = wxControl::Ellipsize(one_line(words), dc, wxELLIPSIZE_END, cell.width);
     const wxSize size = dc.GetTextExtent(shown);
     int x = cell.x;
     if ( align == wxALIGN_RIGHT )
@@ -240,12 +267,18 @@ int OverviewPrintout::draw_run(wxDC& dc, const OverviewPageRun& run, int top)
     for ( std::size_t i = run.first_row; i < run.first_row + run.rows; ++i )
     {
         const OverviewRow& row = channel.rows[i];
-        std::string action = row.action;
+        // A long action is cut short before its mark, which stays.
+        wxString action = utf8(row.action);
         if ( row.unknown_action )
-            action += " " + texts.unknown_mark;
+        {
+            const wxString mark = " " + utf8(texts.unknown_mark);
+            const int room = m_columns[5] - m_columns[4] - 2 * std::max(m_line / 4, 1);
+            action = wxControl::Ellipsize(one_line(action), dc, wxELLIPSIZE_END,
+                                          std::max(room - dc.GetTextExtent(mark).x, 0)) + mark;
+        }
         draw_row(dc,
                  {utf8(row.type), utf8(row.key), utf8(row.note_name), utf8(row.message),
-                  utf8(action), utf8(row.also_on)},
+                  action, utf8(row.also_on)},
                  top, m_heights.row, colour_of(overview_kind_colour(row.object_type)), false);
         top += m_heights.row;
     }

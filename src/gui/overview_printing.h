@@ -68,8 +68,9 @@ public:
 
 private:
     // Maps the device to the page inside the margins and sets the sizes of
-    // the parts from the fonts there.
+    // the parts from the fonts there; then the columns' edges.
     void measure();
+    void measure_columns();
     void text(wxDC& dc, const wxString& text, const wxRect& cell, int align = wxALIGN_LEFT);
     int draw_summary(wxDC& dc, int top);
     int draw_run(wxDC& dc, const OverviewPageRun& run, int top);

@@ -306,6 +306,10 @@ TEST(OverviewPrintout, FirstPageHoldsTheSummaryTheHeaderAndTheFirstRows)
     EXPECT_TRUE(has(first, "-1/5"));
     EXPECT_TRUE(has(first, "BUTTON_DEL"));
     EXPECT_TRUE(has(first, "Channel 0"));
+    // A long unknown action is cut short, its mark kept.
+    EXPECT_TRUE(std::any_of(first.begin(), first.end(), [](const wxString& text) {
+        return text.StartsWith("=HYPERLINK(") && text.EndsWith(" (unknown)");
+    }));
     EXPECT_TRUE(has(first, "0/7"));
     EXPECT_TRUE(has(first, wxString::Format("Page 1 of %d", pages)));
     EXPECT_GT(page.dark_pixels(), 1000);
@@ -381,26 +385,30 @@ TEST(OverviewPrintout, PagesAreWhatTheRowsNeedWithTheHeaderOnEach)
 TEST_F(MainFrameTest, PageSetupIsKeptForTheSessionAndGoesToThePrinter)
 {
     frame->activate();
+    // The hook keeps the expectations by address: they must outlive it.
+    const ExpectDialog<wxPageSetupDialogBase> landscape([](wxPageSetupDialogBase& dialog) {
+        EXPECT_EQ(dialog.GetPageSetupDialogData().GetPrintData().GetOrientation(), wxPORTRAIT);
+        dialog.GetPageSetupDialogData().GetPrintData().SetOrientation(wxLANDSCAPE);
+        return wxID_OK;
+    });
+    const ExpectDialog<wxPageSetupDialogBase> still_landscape([](wxPageSetupDialogBase& dialog) {
+        EXPECT_EQ(dialog.GetPageSetupDialogData().GetPrintData().GetOrientation(), wxLANDSCAPE);
+        return wxID_CANCEL;
+    });
+    const ExpectDialog<wxPrintDialogBase> printing_landscape([](wxPrintDialogBase& dialog) {
+        EXPECT_EQ(dialog.GetPrintDialogData().GetPrintData().GetOrientation(), wxLANDSCAPE);
+        return wxID_CANCEL;
+    });
     {
         GTestModalHook hook(__FILE__, __LINE__, __func__);
-        hook.AddExpectation(ExpectDialog<wxPageSetupDialogBase>([](wxPageSetupDialogBase& dialog) {
-            EXPECT_EQ(dialog.GetPageSetupDialogData().GetPrintData().GetOrientation(), wxPORTRAIT);
-            dialog.GetPageSetupDialogData().GetPrintData().SetOrientation(wxLANDSCAPE);
-            return wxID_OK;
-        }));
+        hook.AddExpectation(landscape);
         frame->menu(frame->menu_item_page_setup);
         hook.CheckUnmetExpectations();
     }
     {
         GTestModalHook hook(__FILE__, __LINE__, __func__);
-        hook.AddExpectation(ExpectDialog<wxPageSetupDialogBase>([](wxPageSetupDialogBase& dialog) {
-            EXPECT_EQ(dialog.GetPageSetupDialogData().GetPrintData().GetOrientation(), wxLANDSCAPE);
-            return wxID_CANCEL;
-        }));
-        hook.AddExpectation(ExpectDialog<wxPrintDialogBase>([](wxPrintDialogBase& dialog) {
-            EXPECT_EQ(dialog.GetPrintDialogData().GetPrintData().GetOrientation(), wxLANDSCAPE);
-            return wxID_CANCEL;
-        }));
+        hook.AddExpectation(still_landscape);
+        hook.AddExpectation(printing_landscape);
         frame->menu(frame->menu_item_page_setup);
         // Cancelled, printing shows no message either.
         frame->menu(frame->menu_item_print);
@@ -462,7 +470,9 @@ TEST_F(MainFrameTest, ExportAndPrintFromTheKeyboard)
         const wxString label = item->GetItemLabel().BeforeFirst('\t');
         const int at = label.Find('&');
         if ( at != wxNOT_FOUND )
+        {
             EXPECT_TRUE(mnemonics.insert(wxTolower(label[at + 1])).second) << label;
+        }
     }
     for ( const auto& c : items )
         EXPECT_EQ(c.item->GetItemLabel().BeforeFirst('\t'), wxString::FromUTF8(c.label));
@@ -477,8 +487,9 @@ TEST_F(MainFrameTest, ExportAndPrintFromTheKeyboard)
     EXPECT_EQ(read_file(folder.path("keys.csv")).substr(0, 7), "\xef\xbb\xbfMap,");
 
 #if wxUSE_PRINTING_ARCHITECTURE
+    const ExpectDialog<wxPrintDialogBase> print_dialog([](wxPrintDialogBase&) { return wxID_CANCEL; });
     GTestModalHook hook(__FILE__, __LINE__, __func__);
-    hook.AddExpectation(ExpectDialog<wxPrintDialogBase>([](wxPrintDialogBase&) { return wxID_CANCEL; }));
+    hook.AddExpectation(print_dialog);
     input.key('P', wxMOD_CONTROL);
     hook.CheckUnmetExpectations();
 #endif
