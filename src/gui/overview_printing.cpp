@@ -272,9 +272,12 @@ int OverviewPrintout::draw_run(wxDC& dc, const OverviewPageRun& run, int top)
         if ( row.unknown_action )
         {
             const wxString mark = " " + utf8(texts.unknown_mark);
-            const int room = m_columns[5] - m_columns[4] - 2 * std::max(m_line / 4, 1);
+            // With a pad's slack: the two parts' widths need not add up to
+            // the width of the whole.
+            const int pad = std::max(m_line / 4, 1);
+            const int room = m_columns[5] - m_columns[4] - 3 * pad - dc.GetTextExtent(mark).x;
             action = wxControl::Ellipsize(one_line(action), dc, wxELLIPSIZE_END,
-                                          std::max(room - dc.GetTextExtent(mark).x, 0)) + mark;
+                                          std::max(room, 0)) + mark;
         }
         draw_row(dc,
                  {utf8(row.type), utf8(row.key), utf8(row.note_name), utf8(row.message),

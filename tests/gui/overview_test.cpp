@@ -308,7 +308,7 @@ TEST(OverviewPrintout, FirstPageHoldsTheSummaryTheHeaderAndTheFirstRows)
     EXPECT_TRUE(has(first, "Channel 0"));
     // A long unknown action is cut short, its mark kept.
     EXPECT_TRUE(std::any_of(first.begin(), first.end(), [](const wxString& text) {
-        return text.StartsWith("=HYPERLINK(") && text.EndsWith(" (unknown)");
+        return text.StartsWith("=HYP") && text.EndsWith("... (unknown)");
     }));
     EXPECT_TRUE(has(first, "0/7"));
     EXPECT_TRUE(has(first, wxString::Format("Page 1 of %d", pages)));
