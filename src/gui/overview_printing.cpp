@@ -70,8 +70,10 @@ bool OverviewPrinter::print(wxWindow* parent, const Overview& overview, wxString
     if ( printer.Print(parent, &printout, true) )
     {
         // The printer and its settings chosen in the dialog, for the next
-        // time.
-        m_settings->setup.SetPrintData(printer.GetPrintDialogData().GetPrintData());
+        // time; some toolkits keep them in their own form only.
+        wxPrintData chosen = printer.GetPrintDialogData().GetPrintData();
+        chosen.ConvertFromNative();
+        m_settings->setup.SetPrintData(chosen);
         return true;
     }
     if ( wxPrinter::GetLastError() == wxPRINTER_ERROR )
