@@ -2,7 +2,8 @@
 # Remakes the user guide's screenshots and its example map file: runs the
 # built program under Xvfb with the tests' PortMidi stand-in, plays a small
 # controller into it and photographs the main window, the action chooser and
-# "Select key". Needs a build with the tests (the stand-in is a test target):
+# "Select key"; then the example map's exported overview (see
+# make-overview-image.sh, which needs Chromium). Needs a build with the tests (the stand-in is a test target):
 #   cmake -S . -B build && cmake --build build --target tonvik fake_portmidi
 #   scripts/make-screenshots.sh [build folder]
 set -u
@@ -76,6 +77,7 @@ save_as example
 cp "$work/cwd/example.cvmidi" "$root/docs/example.cvmidi"
 echo "wrote docs/example.cvmidi"
 close_program
+sh "$root/scripts/make-overview-image.sh" "$build"
 
 # The guide quotes the example file; say so when it no longer matches.
 awk '/^```xml$/ { inside = 1; next } /^```$/ { inside = 0 } inside' "$root/docs/user-guide.md" \

@@ -11,16 +11,19 @@ struct CommandLine
         Run,      // `map` is the map to open, or empty
         Help,
         Version,
+        ExportOverview,  // the overview of `map` to `output`
         Misuse,   // `problem` says what was wrong
     };
 
     Action action = Action::Run;
     std::string map;
+    std::string output;
     std::string problem;
 };
 
-// "Usage: tonvik [--help] [--version] [MAP]"
+// "Usage: tonvik [--help] [--version] [MAP]", and the line of the export.
 extern const char* const USAGE_LINE;
+extern const char* const EXPORT_USAGE_LINE;
 
 // The arguments after the program's name. "--" ends the options, so that a
 // map whose name begins with "-" can be named.

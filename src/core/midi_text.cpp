@@ -7,6 +7,9 @@ namespace
 
 const char* const ARROW = " \xe2\x86\x92 ";  // " → "
 
+const char* const NOTE_NAMES[] = {"C", "C#", "D", "D#", "E", "F",
+                                  "F#", "G", "G#", "A", "A#", "B"};
+
 std::string number(int value)
 {
     return std::to_string(value);
@@ -93,6 +96,14 @@ std::string describe_message(const MidiEvent& event)
     // PortMidi hands a long SysEx on in pieces of four bytes; all but the
     // first start with a data byte.
     return "SysEx data";
+}
+
+std::string note_name(int note)
+{
+    // C++ division truncates toward zero; the remainder is made non-negative.
+    const int octave = note / 12 - 1;
+    const int pitch = ((note % 12) + 12) % 12;
+    return number(octave) + "/" + NOTE_NAMES[pitch];
 }
 
 std::string short_action(const std::string& action)

@@ -12,6 +12,10 @@ class MidiKey;
 // velocity 127", "Control Change ch 3, controller 7 = 64", "Clock".
 std::string describe_message(const MidiEvent& event);
 
+// A note's musical name as octave and pitch, "2/C" for 36 and "-1/C#" for 1;
+// any int, as a map file may hold, has one.
+std::string note_name(int note);
+
 // An action as the action chooser's search knows it, without its kind's
 // prefix: "GO1" for "BUTTON_GO1", "PLAYBACK_2" for "FADER_PLAYBACK_2".
 std::string short_action(const std::string& action);

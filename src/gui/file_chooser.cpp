@@ -4,7 +4,7 @@
 
 bool DialogFileChooser::choose(wxWindow* parent, const Request& request, wxString& path)
 {
-    wxFileDialog dialog(parent, request.message, request.default_dir, wxEmptyString,
+    wxFileDialog dialog(parent, request.message, request.default_dir, request.default_file,
                         request.wildcard, request.style);
     if ( dialog.ShowModal() != wxID_OK )
         return false;

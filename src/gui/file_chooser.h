@@ -11,10 +11,20 @@ class FileChooser
 public:
     struct Request
     {
+        Request() = default;
+        Request(const wxString& message_, const wxString& default_dir_, const wxString& wildcard_,
+                long style_, const wxString& default_file_ = wxString())
+            : message(message_), default_dir(default_dir_), wildcard(wildcard_), style(style_),
+              default_file(default_file_)
+        {
+        }
+
         wxString message;
         wxString default_dir;
         wxString wildcard;
         long style = 0;
+        // The name the dialog offers.
+        wxString default_file;
     };
 
     virtual ~FileChooser() = default;

@@ -1,16 +1,51 @@
 #include "core/actions.h"
 #include "core/command_line.h"
+#include "core/map_reader.h"
+#include "core/overview.h"
 #include "gui/my_app.h"
 #include "gui/portmidi_device.h"
 #include "platform/arguments.h"
+#include "platform/safe_file.h"
 #include "platform/shutdown_signal.h"
 
+#include <ctime>
 #include <iostream>
+#include <stdexcept>
+
+namespace
+{
+
+// --export-overview: 0 when written, 1 with the reason when not.
+int export_overview_from_command_line(const CommandLine& line)
+{
+    // Reading a map checks its actions against the catalogue.
+    prepare_actions();
+    try
+    {
+        export_overview(line.map, line.output, overview_date(std::time(nullptr)));
+        return 0;
+    }
+    catch ( const MapFileError& error )
+    {
+        std::cerr << "tonvik: cannot read the map " << error.what() << "\n";
+    }
+    catch ( const SaveError& error )
+    {
+        std::cerr << "tonvik: cannot write " << error.path() << ": " << error.reason() << "\n";
+    }
+    catch ( const std::exception& error )
+    {
+        std::cerr << "tonvik: " << error.what() << "\n";
+    }
+    return 1;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    // Answered before the toolkit starts, which needs a display: --help and
-    // --version work in a terminal without one.
+    // Answered before the toolkit starts, which needs a display: --help,
+    // --version and --export-overview work in a terminal without one.
     const CommandLine line = parse_command_line(program_arguments(argc, argv));
     switch ( line.action )
     {
@@ -20,8 +55,11 @@ int main(int argc, char** argv)
         case CommandLine::Action::Version:
             std::cout << "tonvik " TONVIK_VERSION "\n";
             return 0;
+        case CommandLine::Action::ExportOverview:
+            return export_overview_from_command_line(line);
         case CommandLine::Action::Misuse:
-            std::cerr << "tonvik: " << line.problem << "\n" << USAGE_LINE << "\n";
+            std::cerr << "tonvik: " << line.problem << "\n"
+                      << USAGE_LINE << "\n" << EXPORT_USAGE_LINE << "\n";
             return 2;
         case CommandLine::Action::Run:
             break;

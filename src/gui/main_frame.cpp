@@ -3,6 +3,7 @@
 #include "core/notify.h"
 #include "core/shared_actions.h"
 #include "gui/flag_scope.h"
+#include "gui/overview_printing.h"
 #include "gui/port/accessibility.h"
 #include "gui/recovery_keeper.h"
 #include "gui/text_conversion.h"

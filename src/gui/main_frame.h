@@ -21,8 +21,10 @@
 #include <vector>
 
 class Notifier;
+class OverviewPrinter;
 class RecoveryKeeper;
 class SaveError;
+struct Overview;
 
 
 // The main window: it shows the map document, row for row in the grid and
@@ -34,6 +36,7 @@ class SaveError;
 //   midi_input.cpp         MIDI devices, polling and learning
 //   document_commands.cpp  New, Load, Open Recent, dropped maps, Save, Save as
 //   dialog_commands.cpp    the action chooser and key simulation
+//   overview_commands.cpp  Export Overview, Page Setup, Print Preview, Print
 class MainFrame : public main_frame, private MapDocumentListener
 {
 public:
@@ -118,6 +121,13 @@ public:
     // The map's name for the user: its file's name, or "Untitled".
     wxString map_name() const;
 
+    // The map at a glance, dated today, as exported and printed.
+    Overview overview() const;
+    // Writes the overview to the file chosen, a web page or a CSV table by
+    // its name's ending (a web page, with ".html" added, for a name with
+    // neither). True when it was written; the map is not touched either way.
+    bool export_overview_to(const wxString& path);
+
 protected:
     void OnActivate(wxActivateEvent& event) override;
     void OnClose(wxCloseEvent& event) override;
@@ -127,6 +137,10 @@ protected:
     void OnDropFiles(wxDropFilesEvent& event) override;
     void OnMenuSelectSaveas(wxCommandEvent& event) override;
     void onMenuSelectSave(wxCommandEvent& event) override;
+    void OnMenuSelectExportOverview(wxCommandEvent& event) override;
+    void OnMenuSelectPageSetup(wxCommandEvent& event) override;
+    void OnMenuSelectPrintPreview(wxCommandEvent& event) override;
+    void OnMenuSelectPrint(wxCommandEvent& event) override;
     void OnMenuSelectRefreshMidi(wxCommandEvent& event) override;
     void OnMennuSimulate(wxCommandEvent& event) override;
     void OnMenuSelectUndo(wxCommandEvent& event) override;
@@ -146,6 +160,11 @@ protected:
 
     // Tells the user that the map could not be saved.
     virtual void report_save_problem(const SaveError& error);
+    // Tells the user that the overview could not be written.
+    void report_export_problem(const SaveError& error);
+    // The page set-up and printer settings of the session, made when first
+    // needed.
+    OverviewPrinter& printer();
     // Keeps the MIDI library's reason for an input that failed.
     void report_midi_problem(const wxString& problem);
 
@@ -332,4 +351,5 @@ private:
     GridSizing grid_sizing;
     std::unique_ptr<Notifier> notifier;
     Notifier* previous_notifier = nullptr;
+    std::unique_ptr<OverviewPrinter> m_printer;
 };

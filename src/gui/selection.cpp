@@ -1,5 +1,6 @@
 #include "gui/main_frame.h"
 
+#include "core/midi_text.h"
 #include "gui/flag_scope.h"
 
 #include <wx/button.h>
@@ -13,9 +14,6 @@
 
 namespace
 {
-
-const char* const NOTE_NAMES[] = {"C", "C#", "D", "D#", "E", "F",
-                                  "F#", "G", "G#", "A", "A#", "B"};
 
 // Gives the focus to the window, or to its first (or last) descendant that
 // takes it from the keyboard.
@@ -135,10 +133,7 @@ void MainFrame::set_key_panel()
 
 wxString MainFrame::note_name(int note)
 {
-    // C++ division truncates toward zero; the remainder is made non-negative.
-    const int octave = note / 12 - 1;
-    const int pitch = ((note % 12) + 12) % 12;
-    return wxString::Format("%d/%s", octave, NOTE_NAMES[pitch]);
+    return wxString::FromUTF8(::note_name(note));
 }
 
 void MainFrame::OnGridClick(wxGridEvent& event)

@@ -5,6 +5,19 @@
 #include <string>
 #include <vector>
 
+namespace
+{
+
+std::string shown(const std::vector<std::string>& arguments)
+{
+    std::string text;
+    for ( const std::string& argument : arguments )
+        text += "[" + argument + "]";
+    return text;
+}
+
+} // namespace
+
 TEST(CommandLine, OptionsAndAMap)
 {
     using Action = CommandLine::Action;
@@ -36,10 +49,7 @@ TEST(CommandLine, OptionsAndAMap)
     };
     for ( const auto& c : cases )
     {
-        std::string shown;
-        for ( const std::string& argument : c.arguments )
-            shown += "[" + argument + "]";
-        SCOPED_TRACE(shown);
+        SCOPED_TRACE(shown(c.arguments));
         const CommandLine line = parse_command_line(c.arguments);
         EXPECT_EQ(line.action, c.action);
         EXPECT_EQ(line.map, c.map);
@@ -52,4 +62,45 @@ TEST(CommandLine, HelpStartsWithTheUsageLine)
     const std::string help = help_text();
     EXPECT_EQ(help.substr(0, help.find('\n')), USAGE_LINE);
     EXPECT_NE(help.find("--version"), std::string::npos);
+}
+
+TEST(CommandLine, ExportOverviewTakesAMapAndAFileToWrite)
+{
+    using Action = CommandLine::Action;
+    const struct
+    {
+        std::vector<std::string> arguments;
+        Action action;
+        std::string map;
+        std::string output;
+        std::string problem;
+    } cases[] = {
+        {{"--export-overview", "show.cvmidi", "show.html"}, Action::ExportOverview, "show.cvmidi",
+         "show.html", ""},
+        {{"--export-overview", "show.cvmidi", "Show.CSV"}, Action::ExportOverview, "show.cvmidi",
+         "Show.CSV", ""},
+        {{"show.cvmidi", "--export-overview", "out.csv"}, Action::ExportOverview, "show.cvmidi",
+         "out.csv", ""},
+        {{"--export-overview", "--", "-show.cvmidi", "-out.html"}, Action::ExportOverview,
+         "-show.cvmidi", "-out.html", ""},
+        {{"--export-overview", "show.cvmidi", "--help"}, Action::Help, "", "", ""},
+        {{"--export-overview", "show.cvmidi", "show.txt"}, Action::Misuse, "", "",
+         "the overview's file must end in .html or .csv: 'show.txt'"},
+        {{"--export-overview", "show.cvmidi"}, Action::Misuse, "", "",
+         "--export-overview takes the map and the file to write"},
+        {{"--export-overview", "a.cvmidi", "b.html", "c.html"}, Action::Misuse, "", "",
+         "--export-overview takes the map and the file to write"},
+        {{"--export-overview", "show.cvmidi", ""}, Action::Misuse, "", "", "an empty file name"},
+        {{"--export-overview", "show.cvmidi", "-x"}, Action::Misuse, "", "", "unknown option '-x'"},
+    };
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(shown(c.arguments));
+        const CommandLine line = parse_command_line(c.arguments);
+        EXPECT_EQ(line.action, c.action);
+        EXPECT_EQ(line.map, c.map);
+        EXPECT_EQ(line.output, c.output);
+        EXPECT_EQ(line.problem, c.problem);
+    }
+    EXPECT_NE(help_text().find("--export-overview MAP OUT"), std::string::npos);
 }

@@ -239,6 +239,10 @@ public:
     using main_frame::grid;
     using main_frame::m_timer1;
     using main_frame::menu_item_about;
+    using main_frame::menu_item_export_overview;
+    using main_frame::menu_item_page_setup;
+    using main_frame::menu_item_print;
+    using main_frame::menu_item_print_preview;
     using main_frame::menu_item_load;
     using main_frame::menu_item_recent;
     using main_frame::menu_recent;

@@ -188,12 +188,15 @@ TEST_F(MainFrameTest, MenuItemsKeepTheirTextsBesideTheirShortcuts)
         // wx writes Shift+Ctrl+S modifiers first, Ctrl before Shift.
         {frame->menu_item_save_as, "Save as", "Ctrl+Shift+S"},
         {frame->menu_item_save, "Save", "Ctrl+S"},
+        {frame->menu_item_export_overview, "Export Overview\xe2\x80\xa6", "Ctrl+E"},
+        {frame->menu_item_print_preview, "Print Preview", "Ctrl+Shift+P"},
+        {frame->menu_item_print, "Print\xe2\x80\xa6", "Ctrl+P"},
         {frame->menu_item_refresh_midi, "Refresh Midi", "Ctrl+R"},
         {frame->menu_item_simulate_key, "Simulate Key", "Ctrl+K"},
     };
     for ( const auto& c : cases )
     {
-        EXPECT_EQ(c.item->GetItemLabelText(), c.text);
+        EXPECT_EQ(c.item->GetItemLabelText(), wxString::FromUTF8(c.text));
         std::unique_ptr<wxAcceleratorEntry> accelerator(c.item->GetAccel());
         ASSERT_TRUE(accelerator) << c.text;
         EXPECT_EQ(accelerator->ToString(), c.shortcut) << c.text;

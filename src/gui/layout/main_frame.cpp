@@ -106,6 +106,20 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     menu_item_save_as = menu_main->Append(wxID_ANY, "Save &as\tShift+Ctrl+S");
     menu_item_save = menu_main->Append(wxID_ANY, "&Save\tCtrl+S");
     menu_main->AppendSeparator();
+    menu_item_export_overview = menu_main->Append(
+        wxID_ANY, wxString::FromUTF8("&Export Overview\xe2\x80\xa6\tCtrl+E"),
+        "Write the map's overview as a web page or a table for spreadsheets");
+    menu_item_page_setup = menu_main->Append(wxID_ANY, wxString::FromUTF8("Page Set&up\xe2\x80\xa6"),
+                                             "Choose the paper, its margins and orientation");
+    menu_item_print_preview = menu_main->Append(wxID_ANY, "Print Pre&view\tShift+Ctrl+P",
+                                                "Show the pages the overview prints on");
+    menu_item_print = menu_main->Append(wxID_ANY, wxString::FromUTF8("&Print\xe2\x80\xa6\tCtrl+P"),
+                                        "Print the map's overview");
+    // Without the toolkit's printing (a build of it may leave it out) the
+    // overview can still be exported.
+    for ( wxMenuItem* item : {menu_item_page_setup, menu_item_print_preview, menu_item_print} )
+        item->Enable(wxUSE_PRINTING_ARCHITECTURE != 0);
+    menu_main->AppendSeparator();
     menu_item_refresh_midi = menu_main->Append(wxID_ANY, "&Refresh Midi\tCtrl+R");
     menu_item_simulate_key = menu_main->Append(wxID_ANY, "Simulate &Key\tCtrl+K");
     menu_main->AppendSeparator();
@@ -301,6 +315,12 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     Bind(wxEVT_MENU, &main_frame::OnMenuSelectRecent, this, ID_RECENT_FIRST, ID_RECENT_LAST);
     Bind(wxEVT_MENU, &main_frame::OnMenuSelectSaveas, this, menu_item_save_as->GetId());
     Bind(wxEVT_MENU, &main_frame::onMenuSelectSave, this, menu_item_save->GetId());
+    Bind(wxEVT_MENU, &main_frame::OnMenuSelectExportOverview, this,
+         menu_item_export_overview->GetId());
+    Bind(wxEVT_MENU, &main_frame::OnMenuSelectPageSetup, this, menu_item_page_setup->GetId());
+    Bind(wxEVT_MENU, &main_frame::OnMenuSelectPrintPreview, this,
+         menu_item_print_preview->GetId());
+    Bind(wxEVT_MENU, &main_frame::OnMenuSelectPrint, this, menu_item_print->GetId());
     Bind(wxEVT_MENU, &main_frame::OnMenuSelectRefreshMidi, this,
          menu_item_refresh_midi->GetId());
     Bind(wxEVT_MENU, &main_frame::OnMennuSimulate, this, menu_item_simulate_key->GetId());

@@ -52,6 +52,10 @@ protected:
     wxMenuItem* menu_item_recent = nullptr;
     wxMenuItem* menu_item_save_as = nullptr;
     wxMenuItem* menu_item_save = nullptr;
+    wxMenuItem* menu_item_export_overview = nullptr;
+    wxMenuItem* menu_item_page_setup = nullptr;
+    wxMenuItem* menu_item_print_preview = nullptr;
+    wxMenuItem* menu_item_print = nullptr;
     wxMenuItem* menu_item_refresh_midi = nullptr;
     wxMenuItem* menu_item_simulate_key = nullptr;
     wxMenuItem* menu_item_about = nullptr;
@@ -104,6 +108,10 @@ protected:
     virtual void OnDropFiles(wxDropFilesEvent& event);
     virtual void OnMenuSelectSaveas(wxCommandEvent& event) { event.Skip(); }
     virtual void onMenuSelectSave(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuSelectExportOverview(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuSelectPageSetup(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuSelectPrintPreview(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuSelectPrint(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuSelectRefreshMidi(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMennuSimulate(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuSelectUndo(wxCommandEvent& event) { event.Skip(); }
