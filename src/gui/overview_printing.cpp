@@ -2,8 +2,6 @@
 
 #include <wx/frame.h>
 
-#if wxUSE_PRINTING_ARCHITECTURE
-
 #include <wx/control.h>
 #include <wx/dc.h>
 #include <wx/printdlg.h>
@@ -322,28 +320,3 @@ void OverviewPrintout::draw_footer(wxDC& dc, int page)
     text(dc, number, wxRect(m_body.x, top + m_line / 4, m_body.width, m_line), wxALIGN_RIGHT);
 }
 
-#else
-
-struct OverviewPrinter::Settings
-{
-};
-
-OverviewPrinter::OverviewPrinter() : m_settings(std::make_unique<Settings>()) {}
-
-OverviewPrinter::~OverviewPrinter() = default;
-
-void OverviewPrinter::page_setup(wxWindow*) {}
-
-bool OverviewPrinter::print(wxWindow*, const Overview&, wxString& problem)
-{
-    problem = "This build of Tonvik cannot print.";
-    return false;
-}
-
-wxFrame* OverviewPrinter::preview(wxWindow*, const Overview&, wxString& problem)
-{
-    problem = "This build of Tonvik cannot print.";
-    return nullptr;
-}
-
-#endif

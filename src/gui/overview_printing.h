@@ -12,9 +12,7 @@ class wxFrame;
 class wxWindow;
 
 // Printing the map's overview: the page set-up and the printer's settings
-// kept for the session, the print dialog and the preview window. A build of
-// the toolkit without its printing architecture has none of it; the window
-// then leaves its print commands disabled.
+// kept for the session, the print dialog and the preview window.
 class OverviewPrinter
 {
 public:
@@ -36,8 +34,6 @@ private:
     struct Settings;
     std::unique_ptr<Settings> m_settings;
 };
-
-#if wxUSE_PRINTING_ARCHITECTURE
 
 #include <wx/cmndata.h>
 
@@ -92,5 +88,3 @@ private:
     std::vector<OverviewPage> m_pages;
     std::vector<Drawn> m_drawn;
 };
-
-#endif

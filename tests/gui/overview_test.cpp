@@ -206,7 +206,6 @@ TEST_F(OverviewExportTest, FailedExportSaysWhereAndWhy)
     }
 }
 
-#if wxUSE_PRINTING_ARCHITECTURE
 
 namespace
 {
@@ -449,7 +448,6 @@ TEST_F(MainFrameTest, PreviewShowsThePagesOfTheMap)
     EXPECT_TRUE(MapState(frame->document()) == before);
 }
 
-#endif
 
 TEST_F(MainFrameTest, ExportAndPrintFromTheKeyboard)
 {
@@ -486,11 +484,9 @@ TEST_F(MainFrameTest, ExportAndPrintFromTheKeyboard)
     EXPECT_TRUE(chooser->answers.empty());
     EXPECT_EQ(read_file(folder.path("keys.csv")).substr(0, 7), "\xef\xbb\xbfMap,");
 
-#if wxUSE_PRINTING_ARCHITECTURE
     const ExpectDialog<wxPrintDialogBase> print_dialog([](wxPrintDialogBase&) { return wxID_CANCEL; });
     GTestModalHook hook(__FILE__, __LINE__, __func__);
     hook.AddExpectation(print_dialog);
     input.key('P', wxMOD_CONTROL);
     hook.CheckUnmetExpectations();
-#endif
 }

@@ -115,10 +115,6 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
                                                 "Show the pages the overview prints on");
     menu_item_print = menu_main->Append(wxID_ANY, wxString::FromUTF8("&Print\xe2\x80\xa6\tCtrl+P"),
                                         "Print the map's overview");
-    // Without the toolkit's printing (a build of it may leave it out) the
-    // overview can still be exported.
-    for ( wxMenuItem* item : {menu_item_page_setup, menu_item_print_preview, menu_item_print} )
-        item->Enable(wxUSE_PRINTING_ARCHITECTURE != 0);
     menu_main->AppendSeparator();
     menu_item_refresh_midi = menu_main->Append(wxID_ANY, "&Refresh Midi\tCtrl+R");
     menu_item_simulate_key = menu_main->Append(wxID_ANY, "Simulate &Key\tCtrl+K");
