@@ -22,6 +22,13 @@ bool is_press_value(int value)
     return value == 0 || value == 127;
 }
 
+bool PreviousMidiKey::operator==(const PreviousMidiKey& other) const
+{
+    return message == other.message && channel == other.channel && note == other.note
+           && value == other.value && in_sysex == other.in_sysex
+           && sysex_bytes == other.sysex_bytes;
+}
+
 namespace
 {
 
@@ -45,10 +52,10 @@ Classification idle(Classification::Idle why)
 Classification classify_pair(int message, int channel, int note, int value,
                              const PreviousMidiKey& previous)
 {
-    const int previous_message = previous[0];
-    const int previous_channel = previous[1];
-    const int previous_note = previous[2];
-    const int previous_value = previous[3];
+    const int previous_message = previous.message;
+    const int previous_channel = previous.channel;
+    const int previous_note = previous.note;
+    const int previous_value = previous.value;
 
     // Message 0 never comes from a device: nothing to pair with yet.
     if (previous_message == 0 || previous_channel != channel || previous_note != note)
@@ -76,14 +83,64 @@ Classification classify_pair(int message, int channel, int note, int value,
     return result;
 }
 
+// A word of a system-exclusive message: counts its bytes, those after F7
+// being PortMidi's padding, and forgets the message once it has ended.
+Classification sysex_word(const MidiEvent& event, bool first, PreviousMidiKey& previous)
+{
+    Classification result = idle(Classification::Idle::System);
+    result.sysex = true;
+    const int bytes[] = {event.status, event.data1, event.data2, event.data3};
+    int count = first ? 0 : previous.sysex_bytes;
+    bool ended = false;
+    for (const int byte : bytes)
+    {
+        ++count;
+        if (byte == MIDI_END_OF_SYSEX)
+        {
+            ended = true;
+            break;
+        }
+    }
+    result.sysex_bytes = count;
+    result.sysex_ended = ended;
+    previous = PreviousMidiKey();
+    if (!ended)
+    {
+        previous.in_sysex = true;
+        previous.sysex_bytes = count;
+    }
+    return result;
+}
+
 } // namespace
 
 Classification classify_event(const MidiEvent& event, PreviousMidiKey& previous)
 {
     // Clock, start/stop, active sensing and reset may arrive anywhere, even
-    // between a control's two messages, and say nothing about the control.
+    // between a control's two messages or the words of a system-exclusive
+    // message, and say nothing about the control.
     if (is_real_time_status(event.status))
         return idle(Classification::Idle::RealTime);
+
+    // A word that starts with a data byte, or with F7, goes on with the
+    // system-exclusive message under way; any other status byte ends it
+    // unfinished, as PortMidi ends it, and is a message of its own.
+    const bool data_first = event.status < 0x80;
+    if (previous.in_sysex && (data_first || event.status == MIDI_END_OF_SYSEX))
+        return sysex_word(event, false, previous);
+    if (event.status == MIDI_SYSEX)
+        return sysex_word(event, true, previous);
+
+    // The rest of a system-exclusive message whose start was not read, and
+    // the system common messages, are never controls: they only break a
+    // pair.
+    if (data_first || event.status >= 0xF0)
+    {
+        Classification result = idle(Classification::Idle::System);
+        result.sysex = data_first;
+        previous = PreviousMidiKey();
+        return result;
+    }
 
     const int message = event.status / 16;
     const int channel = event.status % 16;
@@ -91,7 +148,11 @@ Classification classify_event(const MidiEvent& event, PreviousMidiKey& previous)
     const int value = event.data2;
 
     const Classification result = classify_pair(message, channel, note, value, previous);
-    previous = {message, channel, note, value};
+    previous = PreviousMidiKey();
+    previous.message = message;
+    previous.channel = channel;
+    previous.note = note;
+    previous.value = value;
     return result;
 }
 

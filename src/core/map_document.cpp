@@ -3,6 +3,7 @@
 #include "core/actions.h"
 #include "core/map_reader.h"
 #include "core/map_writer.h"
+#include "core/notify.h"
 #include "platform/safe_file.h"
 
 #include <algorithm>
@@ -47,6 +48,41 @@ struct MapDocument::Step
 std::string key_text(const MidiKey& entry)
 {
     return std::to_string(entry.octave) + "/" + std::to_string(entry.note);
+}
+
+std::string unknown_actions_text(const MidiKeyList& entries)
+{
+    // Named with their controls, the first few: the user looks for them in
+    // the list.
+    constexpr std::size_t NAMED = 3;
+    std::vector<int> rows;
+    for ( std::size_t i = 0; i < entries.size(); ++i )
+    {
+        if ( has_unknown_action(*entries[i]) )
+            rows.push_back(static_cast<int>(i));
+    }
+    if ( rows.empty() )
+        return std::string();
+
+    std::string named;
+    for ( std::size_t i = 0; i < rows.size() && i < NAMED; ++i )
+    {
+        const MidiKey& entry = *entries[rows[i]];
+        named += (i > 0 ? ", " : "") + entry.action + " on " + key_text(entry);
+    }
+    if ( rows.size() > NAMED )
+        named += " and " + std::to_string(rows.size() - NAMED) + " more";
+
+    if ( rows.size() == 1 )
+    {
+        return "This map has an action that Tonvik does not know for its kind of control: "
+               + named + ".\nIt is kept, saved as it was read, and marked \"(unknown)\" in the "
+               "list of controls.";
+    }
+    return "This map has " + std::to_string(rows.size())
+           + " actions that Tonvik does not know for their kind of control: " + named
+           + ".\nThey are kept, saved as they were read, and marked \"(unknown)\" in the list "
+             "of controls.";
 }
 
 std::unique_ptr<MidiKey> new_mkey(int channel, int note, int midi_message)
@@ -360,6 +396,15 @@ void MapDocument::take(MidiKeyList entries, const std::string& filename, bool un
 void MapDocument::restore(MidiKeyList entries, const std::string& filename)
 {
     take(std::move(entries), filename, true);
+    tell_unknown_actions();
+}
+
+void MapDocument::tell_unknown_actions() const
+{
+    // After the map is shown, so that the box names rows the user sees.
+    const std::string text = unknown_actions_text(m_midi_keys);
+    if ( !text.empty() )
+        notify_user("Error seting value", text);
 }
 
 void MapDocument::new_map()
@@ -372,6 +417,7 @@ void MapDocument::new_map()
 void MapDocument::load(const std::string& path)
 {
     replace(read_map_file(path), path);
+    tell_unknown_actions();
 }
 
 void MapDocument::save(const std::string& path)

@@ -73,9 +73,10 @@ struct KeyUse
 // saved or loaded with, so undoing back to that point makes it saved again.
 //
 // Operations may show a message box through the core's notifier (an action
-// the catalogue does not have, an invalid action read from a file); its loop
-// keeps dispatching timer events, so learning can change the document while
-// an operation waits. The operations hold entries by identity across that.
+// the catalogue does not have, actions it lacks in a map loaded or restored);
+// its loop keeps dispatching timer events, so learning can change the
+// document while an operation waits. The operations hold entries by identity
+// across that.
 class MapDocument
 {
 public:
@@ -140,10 +141,12 @@ public:
     void replace(MidiKeyList entries, const std::string& filename);
     // Replaces the map by entries kept from an earlier session that ended
     // without saving them: the map is unsaved, belongs to `filename` as it
-    // did then, and is not replaced there without asking.
+    // did then, and is not replaced there without asking. Tells the user,
+    // once, of the actions the catalogue lacks.
     void restore(MidiKeyList entries, const std::string& filename);
-    // Reads the map file and replaces the map by it. Throws MapFileError,
-    // with the map unchanged, when the file cannot be read.
+    // Reads the map file and replaces the map by it, then tells the user,
+    // once, of the actions the catalogue lacks. Throws MapFileError, with
+    // the map unchanged, when the file cannot be read.
     void load(const std::string& path);
     // Writes the map to `path` through the safe save and makes it the map's
     // file, to be replaced without asking from now on. Throws SaveError when
@@ -168,6 +171,8 @@ private:
 
     void notify(const MapChange& change);
     void take(MidiKeyList entries, const std::string& filename, bool unsaved);
+    // Shows the box that names the actions the catalogue lacks, if any.
+    void tell_unknown_actions() const;
     Order order() const;
     // Puts the same entries in the order given.
     void arrange(const Order& wanted);
@@ -201,6 +206,11 @@ private:
 
 // "channel/note", as the grid shows an entry.
 std::string key_text(const MidiKey& entry);
+
+// What the user is told of the entries whose action the catalogue of their
+// kind lacks, which are kept and saved as they were read; empty when there
+// are none.
+std::string unknown_actions_text(const MidiKeyList& entries);
 
 // A default entry for a control: a button with "BUTTON_DBO", or for the fader
 // kind of message a fader with the first fader action.

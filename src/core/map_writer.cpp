@@ -1,6 +1,7 @@
 #include "core/map_writer.h"
 
 #include "core/actions.h"
+#include "core/text.h"
 
 #include <algorithm>
 #include <utility>
@@ -14,7 +15,8 @@ namespace
 // An element without children, as its attributes in written order.
 using Attributes = std::vector<std::pair<const char*, std::string>>;
 
-// Map files escape only these four characters.
+// Markup characters, and the blanks that a reader would turn into spaces:
+// only an action kept as a map file had it can hold any of them.
 void append_escaped(std::string& text, const std::string& value)
 {
     for ( const char c : value )
@@ -25,6 +27,9 @@ void append_escaped(std::string& text, const std::string& value)
             case '<': text += "&lt;"; break;
             case '>': text += "&gt;"; break;
             case '"': text += "&quot;"; break;
+            case '\t': text += "&#9;"; break;
+            case '\n': text += "&#10;"; break;
+            case '\r': text += "&#13;"; break;
             default: text += c;
         }
     }
@@ -57,20 +62,16 @@ const char* bool_text(bool value)
     return value ? "True" : "False";
 }
 
-// The third field of the action split at underscores ("FADER_PLAYBACK_12"
-// gives "12"); false when the action has fewer than three fields.
-bool third_field(const std::string& action, std::string& field)
+// The playback number of "FADER_PLAYBACK_<n>", in the form that reading it
+// back as playback_number gives the same action; false for any other action.
+bool playback_number_of(const std::string& action, std::string& number)
 {
-    const std::size_t first = action.find('_');
-    if ( first == std::string::npos )
+    static const std::string PREFIX = "FADER_PLAYBACK_";
+    if ( action.compare(0, PREFIX.size(), PREFIX) != 0 )
         return false;
-    const std::size_t second = action.find('_', first + 1);
-    if ( second == std::string::npos )
-        return false;
-    const std::size_t end = action.find('_', second + 1);
-    field = action.substr(second + 1, end == std::string::npos ? std::string::npos
-                                                               : end - second - 1);
-    return true;
+    int value = 0;
+    number = action.substr(PREFIX.size());
+    return parse_int(number, value) && std::to_string(value) == number;
 }
 
 Attributes position_of(const MidiKey& key)
@@ -113,19 +114,27 @@ void create_fader(std::string& text, const MidiKey& key)
         attributes.emplace_back("playback_number", "0");
         attributes.emplace_back("master", "True");
     }
-    else if ( third_field(key.action, playback_number) )
+    else if ( playback_number_of(key.action, playback_number) )
     {
         attributes.emplace_back("playback_number", playback_number);
     }
-    // A fader without a playback number (an empty action) is written with
-    // none, so that reading the file back gives the same entry.
+    else if ( !key.action.empty() )
+    {
+        // An action that is no playback, read from a file's action
+        // attribute: written back as it came, rather than lost.
+        attributes.emplace_back("action", key.action);
+    }
+    // A fader without an action is written with none, so that reading the
+    // file back gives the same entry.
     append_empty_element(text, 2, "FADER", attributes);
 }
 
 void create_encoder(std::string& text, const MidiKey& key)
 {
     Attributes attributes = position_of(key);
-    attributes.emplace_back("action", key.action);
+    // As for a fader, none is written where the file named none.
+    if ( !key.action.empty() )
+        attributes.emplace_back("action", key.action);
     attributes.emplace_back("up_only", bool_text(key.encoder_up));
     attributes.emplace_back("down_only", bool_text(!key.encoder_up));
     append_empty_element(text, 2, "ENCODER", attributes);

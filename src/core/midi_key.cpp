@@ -95,7 +95,9 @@ void MidiKey::custom_set_attribute(const std::string& key, const std::string& va
     }
     if ( key == "action" )
     {
-        set_action(value);
+        // Kept as read: an action the catalogue lacks is the user's all the
+        // same, and a save writes it back.
+        action = value;
         return;
     }
 
@@ -143,17 +145,23 @@ void MidiKey::set_object_type(const std::string& value)
     else if ( value == "ENCODER" )
     {
         object_type = MIDI_ENCODER;
+        action.clear();
     }
     else
     {
         std::cout << "ERROR TYPE " << quote_value(value) << std::endl;
+        return;
     }
+    // The file does not carry a fader's message kind; its kind says it.
+    if ( object_type == MIDI_FADER )
+        midi_message = MESSAGE_FADER;
+    else if ( midi_message == MESSAGE_FADER )
+        midi_message = MESSAGE_PRESS;
 }
 
 bool MidiKey::set_action(const std::string& value)
 {
-    const std::vector<std::string>* const actions = actions_for(object_type);
-    if ( actions && contains(*actions, value) )
+    if ( is_catalogue_action(object_type, value) )
     {
         action = value;
         return true;
@@ -180,6 +188,17 @@ bool MidiKey::is_equivalent(int channel, int note_number, int message) const
     if ( midi_message == MESSAGE_FADER || message == MESSAGE_FADER )
         return midi_message == message;
     return true;
+}
+
+bool is_catalogue_action(int object_type, const std::string& action)
+{
+    const std::vector<std::string>* const actions = actions_for(object_type);
+    return actions && contains(*actions, action);
+}
+
+bool has_unknown_action(const MidiKey& entry)
+{
+    return !entry.action.empty() && !is_catalogue_action(entry.object_type, entry.action);
 }
 
 long long MidiKey::sort_key() const

@@ -58,8 +58,13 @@ public:
     void load_attribute(const AttributeMap& attributes, const std::string& key);
     void custom_set_attribute(const std::string& key, const std::string& value);
 
+    // A fader takes the fader message kind, as a learned one has, so that
+    // moving it finds its entry; a fader or an encoder starts without an
+    // action, so that a file that names none gets none written back.
     void set_object_type(const std::string& value);
     // False, with the user told, when the kind's catalogue has no such name.
+    // A file's "action" attribute does not pass through here: it is kept as
+    // read, whatever it names.
     bool set_action(const std::string& value);
     void set_midi_message(int value);
 
@@ -79,6 +84,13 @@ public:
 // Entries are owned by the list and found again by identity, so the list
 // holds pointers rather than values.
 using MidiKeyList = std::vector<std::unique_ptr<MidiKey>>;
+
+// Whether the catalogue of the kind lists the action; no name is listed for
+// a kind without a catalogue.
+bool is_catalogue_action(int object_type, const std::string& action);
+// An action that the catalogue of the entry's kind lacks (a newer console's,
+// a hand edit), kept as it was read; an entry without an action has none.
+bool has_unknown_action(const MidiKey& entry);
 
 // Stable sort by (octave * 256 + note) * 10 + midi_message.
 void order_midi_keys(MidiKeyList& midi_keys);

@@ -20,9 +20,8 @@ std::string channel_message(const char* name, int status, const std::string& res
     return std::string(name) + " ch " + number((status & 0x0F) + 1) + ", " + rest;
 }
 
-// Messages that the learning rules can never pair into a control: their
-// second data byte is always 0 (or they have none), so two of them never
-// differ in value.
+// Channel messages that the learning rules can never pair into a control:
+// their second data byte is always 0, so two of them never differ in value.
 bool never_learnable(int status)
 {
     switch ( status >> 4 )
@@ -31,17 +30,15 @@ bool never_learnable(int status)
     case 0xD:  // channel pressure
         return true;
     }
-    switch ( status )
-    {
-    case 0xF1:  // time code quarter frame
-    case 0xF3:  // song select
-    case 0xF4:
-    case 0xF5:
-    case 0xF6:  // tune request
-    case 0xF7:  // end of SysEx
-        return true;
-    }
     return false;
+}
+
+std::string system_exclusive(const Classification& key)
+{
+    if ( key.sysex_bytes == 0 )
+        return "System exclusive data";
+    return "System exclusive, " + number(key.sysex_bytes) + " bytes"
+           + (key.sysex_ended ? "" : " so far");
 }
 
 std::string system_message(const MidiEvent& event)
@@ -144,9 +141,18 @@ std::string describe_learning(const MidiEvent& event, const Learned& learned, co
 
     if ( key.idle == Classification::Idle::RealTime )
         return message + ": not used for learning";
+    if ( key.idle == Classification::Idle::System )
+        return (key.sysex ? system_exclusive(key) : message) + ": not learnable";
     if ( never_learnable(event.status) )
         return message + ": not learnable";
     if ( key.idle == Classification::Idle::Unchanged )
         return message + ": same value as the message before, nothing learned";
+    // The rules take a pitch bend's low byte for the note: a wheel that moves
+    // it with the high one pairs no two messages.
+    if ( (event.status >> 4) == 0xE )
+    {
+        return message + ": first of a pair: a pitch wheel is learned only while its low "
+                         "byte stays the same; set the controller to send it as a control change";
+    }
     return message + ": first of a pair: use the control again";
 }

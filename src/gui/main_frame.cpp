@@ -37,6 +37,15 @@ wxString shared_mark(int count)
     return count < 2 ? wxString(" ") : wxString(L"\u2261");  // "≡"
 }
 
+// An action the catalogue lacks is shown, and read out, as kept but unknown.
+wxString action_text_of(const MidiKey& entry)
+{
+    wxString text = wxString::FromUTF8(entry.action);
+    if ( has_unknown_action(entry) )
+        text << " (unknown)";
+    return text;
+}
+
 unsigned long kind_colour(int object_type)
 {
     if ( object_type >= 0 && object_type < static_cast<int>(WXSIZEOF(KIND_COLOURS)) )
@@ -106,7 +115,7 @@ void MainFrame::fill_grid_row(int row, const MidiKey& entry)
 {
     grid->SetCellValue(row, 0, object_type_name(entry.object_type));
     grid->SetCellValue(row, 1, wxString::Format("%d/%d", entry.octave, entry.note));
-    grid->SetCellValue(row, 2, wxString::FromUTF8(entry.action));
+    grid->SetCellValue(row, 2, action_text_of(entry));
     grid->SetCellValue(row, 3, shared_mark(m_marks[row]));
 
     const wxColour colour(kind_colour(entry.object_type));
@@ -122,7 +131,7 @@ wxString MainFrame::row_text(const MidiKey& entry)
     wxString text = wxString::Format("%s, %d/%d", object_type_name(entry.object_type),
                                      entry.octave, entry.note);
     if ( !entry.action.empty() )
-        text << ", " << wxString::FromUTF8(entry.action);
+        text << ", " << action_text_of(entry);
     return text;
 }
 

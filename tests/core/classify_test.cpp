@@ -20,7 +20,9 @@ constexpr int ACTIVE_SENSING = 0xFE;
 constexpr int RESET = 0xFF;
 
 // "-" for the first of a pair, "same" for a repeated value, "real time",
-// "press 0/36" for a key use, "not processable".
+// "system", "sysex 8" for a word of a system-exclusive message with its bytes
+// so far ("sysex 14 end" for its last), "press 0/36" for a key use, "not
+// processable".
 std::string outcome_text(const Classification& result)
 {
     switch (result.outcome)
@@ -31,6 +33,13 @@ std::string outcome_text(const Classification& result)
         case Classification::Idle::FirstOfPair: return "-";
         case Classification::Idle::Unchanged: return "same";
         case Classification::Idle::RealTime: return "real time";
+        case Classification::Idle::System:
+            if (!result.sysex)
+                return "system";
+            if (result.sysex_bytes == 0)
+                return "sysex data";
+            return "sysex " + std::to_string(result.sysex_bytes)
+                   + (result.sysex_ended ? " end" : "");
         }
         return "idle " + std::to_string(static_cast<int>(result.idle));
     case Classification::Outcome::NotProcessable:
@@ -73,6 +82,21 @@ struct ClassifyCase
     std::vector<MidiEvent> events;
     std::vector<std::string> expected;  // one outcome per event
 };
+
+// Classifies each case's events from nothing remembered.
+void expect_outcomes(const std::vector<ClassifyCase>& cases)
+{
+    for (const ClassifyCase& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        ASSERT_EQ(test.events.size(), test.expected.size());
+        PreviousMidiKey previous = {0, 0, 0, 0};
+        std::vector<std::string> outcomes;
+        for (const MidiEvent& event : test.events)
+            outcomes.push_back(outcome_text(classify_event(event, previous)));
+        EXPECT_EQ(outcomes, test.expected);
+    }
+}
 
 } // namespace
 
@@ -118,12 +142,21 @@ TEST(Classification, EventSequences)
         {"pitch bend 64 then 65",
          {midi_event(PITCH_BEND, 0, 64), midi_event(PITCH_BEND, 0, 65)},
          {"-", "fader 0/0"}},
+        // The low byte is taken for the note: a wheel that moves it too
+        // pairs no two messages.
+        {"pitch bend whose low byte moves",
+         {midi_event(PITCH_BEND, 10, 64), midi_event(PITCH_BEND, 20, 65),
+          midi_event(PITCH_BEND, 30, 66)},
+         {"-", "-", "-"}},
+        {"channel pressure", {midi_event(0xD0, 40, 0), midi_event(0xD0, 40, 0),
+                              midi_event(0xD0, 41, 0)},
+         {"-", "same", "-"}},
         {"system common message breaks the pair",
          {note_on(0, 36, 127), midi_event(SONG_POSITION, 0, 0), note_off(0, 36, 0)},
-         {"-", "-", "-"}},
+         {"-", "system", "-"}},
         {"SysEx breaks the pair",
          {control_change(0, 7, 10), midi_event(SYSEX, 0x7E, 0x7F), control_change(0, 7, 11)},
-         {"-", "-", "-"}},
+         {"-", "sysex 4", "-"}},
         {"two controls alternating",
          {note_on(0, 36, 127), control_change(0, 7, 10), note_off(0, 36, 0),
           control_change(0, 7, 11), note_on(0, 36, 127), control_change(0, 7, 12)},
@@ -143,23 +176,14 @@ TEST(Classification, EventSequences)
          {"-", "same", "same", "-", "same"}},
         {"status below 16 makes the next event only remembered",
          {midi_event(0x05, 36, 0), note_on(5, 36, 127), note_off(5, 36, 0)},
-         {"-", "-", "press 5/36"}},
+         {"sysex data", "-", "press 5/36"}},
         {"channel from the low nibble",
          {midi_event(0x9F, 36, 127), midi_event(0x8F, 36, 0), midi_event(0xBA, 1, 2),
           midi_event(0xBA, 1, 3)},
          {"-", "press 15/36", "-", "fader 10/1"}},
     };
 
-    for (const ClassifyCase& test : cases)
-    {
-        SCOPED_TRACE(test.name);
-        ASSERT_EQ(test.events.size(), test.expected.size());
-        PreviousMidiKey previous = {0, 0, 0, 0};
-        std::vector<std::string> outcomes;
-        for (const MidiEvent& event : test.events)
-            outcomes.push_back(outcome_text(classify_event(event, previous)));
-        EXPECT_EQ(outcomes, test.expected);
-    }
+    expect_outcomes(cases);
 }
 
 // Real-time messages slipped between a control's events: the outcomes are
@@ -215,6 +239,67 @@ TEST(Classification, RemembersMessageChannelNoteAndValue)
     PreviousMidiKey previous = {0, 0, 0, 0};
     classify_event(midi_event(0x9F, 36, 127), previous);
     EXPECT_EQ(previous, (PreviousMidiKey{9, 15, 36, 127}));
+}
+
+namespace
+{
+
+template <typename T>
+std::vector<T> operator+(std::vector<T> a, const std::vector<T>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+} // namespace
+
+// System-exclusive and system common messages never make a control, however
+// their bytes would pair, and each is one event that breaks a pair.
+TEST(Classification, SystemMessagesAreNeverControls)
+{
+    // As a device identity reply comes: a clock byte in it, which PortMidi
+    // hands over before the word it came in, and F7 in a word's second place.
+    const std::vector<MidiEvent> identity = portmidi_events(
+        {0xF0, 0x7E, 0x7F, 0x06, 0x01, TIMING_CLOCK, 0x00, 0x20, 0x6B, 0x02, 0x00, 0x04, 0x02,
+         0x16, 0xF7});
+    const std::vector<std::string> identity_outcomes = {"sysex 4", "real time", "sysex 8",
+                                                        "sysex 12", "sysex 14 end"};
+    const std::vector<MidiEvent> press_36 = {note_on(0, 36, 127), note_off(0, 36, 0)};
+    const std::vector<ClassifyCase> cases = {
+        {"two one-word messages in a row",
+         portmidi_events({SYSEX, 0x10, 0x20, 0xF7, SYSEX, 0x10, 0x21, 0xF7}),
+         {"sysex 4 end", "sysex 4 end"}},
+        {"two song positions", {midi_event(SONG_POSITION, 5, 0), midi_event(SONG_POSITION, 5, 1)},
+         {"system", "system"}},
+        {"two of each system common message",
+         {midi_event(0xF1, 3, 0), midi_event(0xF1, 3, 1), midi_event(0xF3, 2, 0),
+          midi_event(0xF3, 2, 127), midi_event(0xF4, 1, 2), midi_event(0xF5, 1, 3),
+          midi_event(0xF6, 0, 0), midi_event(0xF6, 0, 127), midi_event(0xF7, 0, 0),
+          midi_event(0xF7, 0, 64)},
+         std::vector<std::string>(10, "system")},
+        {"a message in words of four, as PortMidi hands it over", identity, identity_outcomes},
+        {"a control after it is learned", identity + press_36,
+         identity_outcomes + std::vector<std::string>{"-", "press 0/36"}},
+        {"between a control's two messages it breaks the pair",
+         std::vector<MidiEvent>{note_on(0, 36, 127)} + identity
+             + std::vector<MidiEvent>{note_off(0, 36, 0)},
+         std::vector<std::string>{"-"} + identity_outcomes + std::vector<std::string>{"-"}},
+        {"F7 first in a word", portmidi_events({SYSEX, 1, 2, 3, 0xF7}),
+         {"sysex 4", "sysex 5 end"}},
+        // PortMidi ends a message that another status byte interrupts.
+        {"ended unfinished by a control",
+         portmidi_events({SYSEX, 1, 2, 3, 4, 5, 6, 7, 0x90, 36, 127, 0x80, 36, 0}),
+         {"sysex 4", "sysex 8", "-", "press 0/36"}},
+        {"a new message before F7", portmidi_events({SYSEX, 1, 2, 3, SYSEX, 4, 0xF7}),
+         {"sysex 4", "sysex 3 end"}},
+        // Only a device that loses bytes sends these.
+        {"words whose start was not read",
+         {midi_event(0x12, 0x34, 0x56), midi_event(0x12, 0x34, 0x57), note_on(2, 0x34, 127),
+          note_off(2, 0x34, 0)},
+         {"sysex data", "sysex data", "-", "press 2/52"}},
+    };
+
+    expect_outcomes(cases);
 }
 
 TEST(Classification, FormatRawEvent)

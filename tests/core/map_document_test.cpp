@@ -4,6 +4,7 @@
 #include "core/map_reader.h"
 #include "core/map_writer.h"
 #include "support/files.h"
+#include "support/map_text.h"
 #include "support/recording_notifier.h"
 #include "support/scripted_midi_device.h"
 #include "support/temporary_folder.h"
@@ -173,31 +174,83 @@ TEST(MapDocumentLearning, NewEntriesAreDefaultsOfTheirKind)
     EXPECT_EQ(document.entry(2).action, "BUTTON_DBO");
 }
 
-TEST(MapDocumentLearning, FaderFromAFileKeepsItsEntry)
+namespace
 {
-    // Read from a file, a fader has message kind press.
-    MidiKeyList list;
-    list.push_back(std::make_unique<MidiKey>(AttributeMap{
-        {"object_type", "FADER"}, {"octave", "2"}, {"note", "40"}, {"playback_number", "12"}}));
-    list.push_back(std::make_unique<MidiKey>(AttributeMap{{"octave", "2"}, {"note", "41"}}));
+
+// A map as the program saves it: a button and a fader on one channel and
+// note, and a fader of its own.
+const std::string SAVED_MAP = map_text(
+    "\t\t<BUTTON octave=\"2\" note=\"40\" on_press=\"False\" on_release=\"True\" "
+    "action=\"BUTTON_GO1\"/>\n",
+    "\t\t<FADER octave=\"2\" note=\"40\" playback_number=\"12\"/>\n"
+    "\t\t<FADER octave=\"2\" note=\"41\" playback_number=\"0\" master=\"True\"/>\n",
+    "");
+
+} // namespace
+
+// Reopened to be finished, a map's faders are found by moving them, as the
+// faders learned in it were: no second entry, and a save writes the same file.
+TEST(MapDocumentLearning, FaderFromAFileIsFoundByMovingIt)
+{
+    TemporaryFolder folder;
+    const std::string map = folder.path("show.cvmidi");
+    write_plain_file(map, SAVED_MAP);
     MapDocument document;
-    document.replace(std::move(list), "show.cvmidi");
-    const MidiKey* loaded = &document.entry(0);
+    document.load(map);
+    ASSERT_EQ(entries(document), std::vector<std::string>({"2/40/0", "2/40/4", "2/41/4"}));
+    const MidiKey* button = &document.entry(0);
+    const MidiKey* fader = &document.entry(1);
     PreviousMidiKey previous{};
 
-    // Moving it is not recognised as that entry: a second fader follows it.
-    for ( const MidiEvent& event : move(2, 40) )
-        learn_event(document, previous, event);
-    EXPECT_EQ(entries(document), std::vector<std::string>({"2/40/0", "2/40/4", "2/41/0"}));
-    EXPECT_EQ(&document.entry(0), loaded);
-    EXPECT_EQ(document.selected_mkey(), 1);
+    const struct
+    {
+        const char* name;
+        std::vector<MidiEvent> events;
+        const MidiKey* selected;
+    } steps[] = {
+        {"the fader moved", move(2, 40), fader},
+        {"the button pressed", press(2, 40), button},
+        {"the fader moved far", {control_change(2, 40, 0), control_change(2, 40, 64),
+                                 control_change(2, 40, 127)}, fader},
+        {"the master fader moved", move(2, 41), &document.entry(2)},
+    };
+    for ( const auto& step : steps )
+    {
+        SCOPED_TRACE(step.name);
+        for ( const MidiEvent& event : step.events )
+            learn_event(document, previous, event);
+        EXPECT_EQ(entries(document), std::vector<std::string>({"2/40/0", "2/40/4", "2/41/4"}));
+        EXPECT_EQ(&document.entry(document.selected_mkey()), step.selected);
+    }
+    EXPECT_FALSE(document.modified());
 
-    // A button pair on its channel and note selects the loaded entry.
-    for ( const MidiEvent& event : std::vector<MidiEvent>{midi_event(SONG_SELECT, 0, 0)} + press(2, 40) )
+    document.save(map);
+    EXPECT_EQ(read_file(map), SAVED_MAP);
+}
+
+// A button pair on a loaded fader's channel and note is a control of its own,
+// as it is beside a learned fader; and undoing it leaves the loaded map.
+TEST(MapDocumentLearning, ButtonOnALoadedFadersKeyIsNew)
+{
+    TemporaryFolder folder;
+    const std::string map = folder.path("faders.cvmidi");
+    write_plain_file(map, "<MIDIMAP><FADERS><FADER octave=\"1\" note=\"7\" playback_number=\"3\"/>"
+                          "</FADERS></MIDIMAP>");
+    MapDocument document;
+    document.load(map);
+    const std::string loaded = create_xml(document.midi_keys());
+    PreviousMidiKey previous{};
+
+    for ( const MidiEvent& event : press(1, 7) )
         learn_event(document, previous, event);
-    EXPECT_EQ(entries(document).size(), 3u);
-    EXPECT_EQ(loaded->midi_message, MESSAGE_PRESS);
+    EXPECT_EQ(entries(document), std::vector<std::string>({"1/7/0", "1/7/4"}));
     EXPECT_EQ(document.selected_mkey(), 0);
+    EXPECT_EQ(document.entry(0).object_type, MIDI_BUTTON);
+    EXPECT_EQ(document.entry(1).action, "FADER_PLAYBACK_3");
+
+    ASSERT_TRUE(document.undo());
+    EXPECT_EQ(create_xml(document.midi_keys()), loaded);
+    EXPECT_FALSE(document.modified());
 }
 
 TEST(MapDocumentKeyUse, InvalidKeysChangeNothing)
@@ -538,6 +591,81 @@ TEST(MapDocumentFile, RestoredMapIsUnsavedAndKeepsItsFileName)
     EXPECT_TRUE(document.modified());
     ASSERT_EQ(listener.changes.size(), 1u);
     EXPECT_TRUE(listener.changes[0].replaced);
+}
+
+// Actions the catalogue lacks are told of once per load or restore, however
+// many there are, and saved as they were read.
+TEST(MapDocumentFile, UnknownActionsAreToldOnceAndSavedBack)
+{
+    const std::string one_unknown = map_text(
+        "\t\t<BUTTON octave=\"0\" note=\"36\" on_press=\"False\" on_release=\"True\" "
+        "action=\"BUTTON_FUTURE_7\"/>\n"
+        "\t\t<BUTTON octave=\"0\" note=\"37\" on_press=\"False\" on_release=\"True\" "
+        "action=\"BUTTON_GO1\"/>\n",
+        "", "");
+    std::string buttons;
+    for ( int note = 1; note <= 3; ++note )
+    {
+        buttons += "\t\t<BUTTON octave=\"1\" note=\"" + std::to_string(note)
+                   + "\" on_press=\"False\" on_release=\"True\" action=\"NEW_"
+                   + std::to_string(note) + "\"/>\n";
+    }
+    const std::string five_unknown = map_text(
+        buttons,
+        "\t\t<FADER octave=\"2\" note=\"1\" playback_number=\"45\"/>\n"
+        "\t\t<FADER octave=\"2\" note=\"2\" action=\"FADER_GRAND\"/>\n"
+        "\t\t<FADER octave=\"2\" note=\"3\"/>\n",
+        "\t\t<ENCODER octave=\"3\" note=\"1\" up_only=\"True\" down_only=\"False\"/>\n");
+
+    const struct
+    {
+        const char* name;
+        std::string text;
+        std::string told;  // empty: nothing
+    } cases[] = {
+        {"one", one_unknown,
+         "This map has an action that Tonvik does not know for its kind of control: "
+         "BUTTON_FUTURE_7 on 0/36.\nIt is kept, saved as it was read, and marked \"(unknown)\" "
+         "in the list of controls."},
+        // A fader and an encoder without an action have none to tell of.
+        {"five", five_unknown,
+         "This map has 5 actions that Tonvik does not know for their kind of control: NEW_1 on "
+         "1/1, NEW_2 on 1/2, NEW_3 on 1/3 and 2 more.\nThey are kept, saved as they were read, "
+         "and marked \"(unknown)\" in the list of controls."},
+        {"none", create_xml(make_entries({{0, 1, 0}, {0, 2, MESSAGE_FADER}})), ""},
+    };
+
+    TemporaryFolder folder;
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.name);
+        const std::string map = folder.path(std::string(c.name) + ".cvmidi");
+        write_plain_file(map, c.text);
+        const std::vector<RecordingNotifier::Message> told =
+            c.told.empty() ? std::vector<RecordingNotifier::Message>()
+                           : std::vector<RecordingNotifier::Message>{{"Error seting value", c.told}};
+
+        MapDocument document;
+        RecordingNotifier notifier;
+        document.load(map);
+        ASSERT_EQ(notifier.messages.size(), told.size());
+        if ( !told.empty() )
+        {
+            EXPECT_EQ(notifier.messages[0].caption, told[0].caption);
+            EXPECT_EQ(notifier.messages[0].text, told[0].text);
+        }
+        EXPECT_EQ(unknown_actions_text(document.midi_keys()), c.told);
+
+        const std::string copy = folder.path(std::string(c.name) + "-copy.cvmidi");
+        document.save(copy);
+        EXPECT_EQ(read_file(copy), c.text);
+
+        // A kept map, restored, is told of in the same way.
+        notifier.messages.clear();
+        document.restore(read_map_text(c.text, map), map);
+        EXPECT_EQ(notifier.messages.size(), told.size());
+        EXPECT_EQ(create_xml(document.midi_keys()), c.text);
+    }
 }
 
 TEST(MapDocumentFile, LoadingAnEmptyMapKeepsTheSelection)

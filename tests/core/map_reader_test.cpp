@@ -2,6 +2,7 @@
 #include "core/map_writer.h"
 #include "platform/safe_file.h"
 #include "support/files.h"
+#include "support/map_text.h"
 #include "support/recording_notifier.h"
 #include "support/temporary_folder.h"
 
@@ -115,7 +116,7 @@ TEST(MapReader, ReadsEntriesWhereverTheSectionsStand)
         {"the tag decides the kind, not the section",
          "<MIDIMAP><BUTTONS><FADER octave=\"2\" note=\"9\" playback_number=\"4\"/></BUTTONS>"
          "</MIDIMAP>",
-         {{MIDI_FADER, MESSAGE_PRESS, 2, 9, "FADER_PLAYBACK_4"}}},
+         {{MIDI_FADER, MESSAGE_FADER, 2, 9, "FADER_PLAYBACK_4"}}},
         {"comments, whitespace and text between elements",
          "<MIDIMAP>\n  <BUTTONS>\n    <!-- first -->\n    <BUTTON octave=\"0\" note=\"1\"/>\n"
          "    stray text\n\n    <BUTTON octave=\"0\" note=\"2\" mode_value=\"True\"/>\n"
@@ -128,14 +129,14 @@ TEST(MapReader, ReadsEntriesWhereverTheSectionsStand)
          {{MIDI_BUTTON, MESSAGE_PRESS, 0, 5, "BUTTON_DBO"},
           {MIDI_BUTTON, MESSAGE_PRESS, 0, 3, "BUTTON_DBO"},
           {MIDI_BUTTON, MESSAGE_PRESS, 0, 3, "BUTTON_DBO"},
-          {MIDI_FADER, MESSAGE_PRESS, 0, 1, ""}}},
+          {MIDI_FADER, MESSAGE_FADER, 0, 1, ""}}},
         {"sections are read as buttons, faders, encoders, selectors",
          "<MIDIMAP><SELECTORS><BUTTON note=\"4\"/></SELECTORS>"
          "<ENCODERS><ENCODER note=\"3\" action=\"ENCODER1\" down_only=\"True\"/></ENCODERS>"
          "<FADERS><FADER note=\"2\" master=\"True\"/></FADERS>"
          "<BUTTONS><BUTTON note=\"1\" change_mode=\"True\"/></BUTTONS></MIDIMAP>",
          {{MIDI_BUTTON, MESSAGE_CHANGE_MODE, 0, 1, "BUTTON_DBO"},
-          {MIDI_FADER, MESSAGE_PRESS, 0, 2, "FADER_MASTER"},
+          {MIDI_FADER, MESSAGE_FADER, 0, 2, "FADER_MASTER"},
           {MIDI_ENCODER, MESSAGE_PRESS, 0, 3, "ENCODER1", false},
           {MIDI_BUTTON, MESSAGE_PRESS, 0, 4, "BUTTON_DBO"}}},
         {"CRLF line endings",
@@ -146,7 +147,7 @@ TEST(MapReader, ReadsEntriesWhereverTheSectionsStand)
         {"UTF-8 byte-order mark",
          "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<MIDIMAP><FADERS>"
          "<FADER octave=\"1\" note=\"1\" playback_number=\"3\"/></FADERS></MIDIMAP>\n",
-         {{MIDI_FADER, MESSAGE_PRESS, 1, 1, "FADER_PLAYBACK_3"}}},
+         {{MIDI_FADER, MESSAGE_FADER, 1, 1, "FADER_PLAYBACK_3"}}},
         {"elements below a control element are not read",
          "<BUTTONS><BUTTON note=\"1\"><BUTTON note=\"2\"/><FADER note=\"3\"/></BUTTON></BUTTONS>",
          {{MIDI_BUTTON, MESSAGE_PRESS, 0, 1, "BUTTON_DBO"}}},
@@ -180,27 +181,71 @@ TEST(MapReader, ReadsEntriesWhereverTheSectionsStand)
     }
 }
 
-TEST(MapReader, EncoderWithoutActionIsWrittenBackWithBUTTON_DBO)
+// An action the catalogue lacks, or none, stays as the file has it, and the
+// reader tells nothing: the load tells of them all at once.
+TEST(MapReader, ActionsAreKeptAsReadAndWrittenBack)
 {
-    RecordingNotifier notifier;
-    const MidiKeyList first = read_map_text(
-        "<MIDIMAP><ENCODERS><ENCODER octave=\"1\" note=\"2\"/></ENCODERS></MIDIMAP>", "first");
-    ASSERT_EQ(entries_of(first), (std::vector<Entry>{{MIDI_ENCODER, 0, 1, 2, "BUTTON_DBO"}}));
-    EXPECT_TRUE(notifier.messages.empty());
+    const struct
+    {
+        const char* name;
+        const char* element;
+        Entry entry;
+        const char* written;  // when not the element itself
+    } cases[] = {
+        {"a newer console's button action",
+         "<BUTTON octave=\"0\" note=\"36\" on_press=\"False\" on_release=\"True\" "
+         "action=\"BUTTON_FUTURE_7\"/>",
+         {MIDI_BUTTON, MESSAGE_PRESS, 0, 36, "BUTTON_FUTURE_7"}, nullptr},
+        {"a fader action on a button",
+         "<BUTTON octave=\"0\" note=\"1\" on_press=\"False\" on_release=\"True\" "
+         "action=\"FADER_MASTER\"/>",
+         {MIDI_BUTTON, MESSAGE_PRESS, 0, 1, "FADER_MASTER"}, nullptr},
+        {"an empty action",
+         "<BUTTON octave=\"0\" note=\"2\" on_press=\"False\" on_release=\"True\" "
+         "action=\"\"/>",
+         {MIDI_BUTTON, MESSAGE_PRESS, 0, 2, ""}, nullptr},
+        {"blanks and markup characters",
+         "<BUTTON octave=\"0\" note=\"3\" on_press=\"False\" on_release=\"True\" "
+         "action=\"A&#9;B&#10;C&#13;D &amp;&lt;&gt;&quot;'\"/>",
+         {MIDI_BUTTON, MESSAGE_PRESS, 0, 3, "A\tB\nC\rD &<>\"'"}, nullptr},
+        {"an encoder without an action",
+         "<ENCODER octave=\"1\" note=\"2\" up_only=\"True\" down_only=\"False\"/>",
+         {MIDI_ENCODER, MESSAGE_PRESS, 1, 2, ""}, nullptr},
+        // As an earlier Tonvik wrote an encoder that had none.
+        {"an encoder with a button action",
+         "<ENCODER octave=\"1\" note=\"3\" action=\"BUTTON_DBO\" up_only=\"True\" "
+         "down_only=\"False\"/>",
+         {MIDI_ENCODER, MESSAGE_PRESS, 1, 3, "BUTTON_DBO"}, nullptr},
+        {"a fader action that is no playback", "<FADER octave=\"2\" note=\"1\" action=\"FADER_GRAND\"/>",
+         {MIDI_FADER, MESSAGE_FADER, 2, 1, "FADER_GRAND"}, nullptr},
+        {"a playback the catalogue does not go up to",
+         "<FADER octave=\"2\" note=\"2\" playback_number=\"45\"/>",
+         {MIDI_FADER, MESSAGE_FADER, 2, 2, "FADER_PLAYBACK_45"}, nullptr},
+        {"a playback number that does not read back the same is no playback",
+         "<FADER octave=\"2\" note=\"3\" action=\"FADER_PLAYBACK_007\"/>",
+         {MIDI_FADER, MESSAGE_FADER, 2, 3, "FADER_PLAYBACK_007"}, nullptr},
+        // The console reads a fader's playback number: the one form is kept.
+        {"a catalogue fader action is written as its playback number",
+         "<FADER octave=\"2\" note=\"4\" action=\"FADER_PLAYBACK_3\"/>",
+         {MIDI_FADER, MESSAGE_FADER, 2, 4, "FADER_PLAYBACK_3"},
+         "<FADER octave=\"2\" note=\"4\" playback_number=\"3\"/>"},
+    };
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.name);
+        const auto text = [&](const char* element) {
+            const std::string line = std::string("\t\t") + element + "\n";
+            const int kind = c.entry.object_type;
+            return map_text(kind == MIDI_BUTTON ? line : "", kind == MIDI_FADER ? line : "",
+                            kind == MIDI_ENCODER ? line : "");
+        };
 
-    const std::string written = create_xml(first);
-    EXPECT_NE(written.find("\t\t<ENCODER octave=\"1\" note=\"2\" action=\"BUTTON_DBO\" "
-                           "up_only=\"True\" down_only=\"False\"/>\n"),
-              std::string::npos)
-        << written;
-
-    // The written action is not an encoder action, so the next read complains
-    // once and keeps the entry as it was.
-    const MidiKeyList second = read_map_text(written, "second");
-    EXPECT_EQ(entries_of(second), entries_of(first));
-    ASSERT_EQ(notifier.messages.size(), 1u);
-    EXPECT_EQ(notifier.messages[0].caption, "Error seting value");
-    EXPECT_EQ(notifier.messages[0].text, "Error action not valid for object type'BUTTON_DBO' 2");
+        RecordingNotifier notifier;
+        const MidiKeyList entries = read_map_text(text(c.element), "kept.cvmidi");
+        EXPECT_EQ(entries_of(entries), std::vector<Entry>{c.entry});
+        EXPECT_TRUE(notifier.messages.empty());
+        EXPECT_EQ(create_xml(entries), text(c.written ? c.written : c.element));
+    }
 }
 
 TEST(MapReader, WriteReadWriteKeepsTheText)
@@ -210,10 +255,10 @@ TEST(MapReader, WriteReadWriteKeepsTheText)
         {MIDI_BUTTON, MESSAGE_VALUE, 1, 0, "BUTTON_GO7"},
         {MIDI_BUTTON, MESSAGE_CHANGE, 15, 127, "BUTTON_EXECUTOR_16_06"},
         {MIDI_BUTTON, MESSAGE_CHANGE_MODE, -3, 200, "EXECUTOR_PAGE_UP"},
-        {MIDI_FADER, MESSAGE_PRESS, 0, 7, "FADER_MASTER"},
-        {MIDI_FADER, MESSAGE_PRESS, 2, 8, "FADER_PLAYBACK_12"},
-        {MIDI_FADER, MESSAGE_PRESS, 2, 9, "FADER_PLAYBACK_45"},
-        {MIDI_FADER, MESSAGE_PRESS, 2, 10, ""},
+        {MIDI_FADER, MESSAGE_FADER, 0, 7, "FADER_MASTER"},
+        {MIDI_FADER, MESSAGE_FADER, 2, 8, "FADER_PLAYBACK_12"},
+        {MIDI_FADER, MESSAGE_FADER, 2, 9, "FADER_PLAYBACK_45"},
+        {MIDI_FADER, MESSAGE_FADER, 2, 10, ""},
         {MIDI_ENCODER, MESSAGE_PRESS, 3, 1, "ENCODER1", true},
         {MIDI_ENCODER, MESSAGE_PRESS, 3, 2, "ENCODER4", false},
     };
@@ -502,7 +547,7 @@ std::string utf16le_of_latin1(const std::string& text)
 
 TEST(MapReader, DeclaredEncodingsAreDecoded)
 {
-    // "BUTTON_GÖ" is no catalogue action, so the box quotes it as decoded.
+    // "BUTTON_GÖ" is no catalogue action, and is kept as decoded.
     const std::string body = "<MIDIMAP><BUTTONS><BUTTON note=\"4\" action=\"BUTTON_G\xD6\"/>"
                              "</BUTTONS></MIDIMAP>\n";
     const struct
@@ -524,12 +569,8 @@ TEST(MapReader, DeclaredEncodingsAreDecoded)
         SCOPED_TRACE(c.name);
         const std::string path = folder.path("encoded.cvmidi");
         write_plain_file(path, c.bytes);
-        RecordingNotifier notifier;
         EXPECT_EQ(entries_of(read_map_file(path)),
-                  (std::vector<Entry>{{MIDI_BUTTON, MESSAGE_PRESS, 0, 4, "BUTTON_DBO"}}));
-        ASSERT_EQ(notifier.messages.size(), 1u);
-        EXPECT_EQ(notifier.messages[0].text,
-                  "Error action not valid for object type'BUTTON_G\xC3\x96' 0");
+                  (std::vector<Entry>{{MIDI_BUTTON, MESSAGE_PRESS, 0, 4, "BUTTON_G\xC3\x96"}}));
     }
 
     // Latin-1 bytes in a file that declares nothing are not UTF-8.
@@ -670,12 +711,9 @@ TEST(MapReader, ExternalEntitiesAndSubsetsAreNeverLoaded)
     const std::string external_subset =
         "<!DOCTYPE MIDIMAP SYSTEM \"file://" + subset + "\">\n"
         "<MIDIMAP><BUTTONS><BUTTON note=\"1\" action=\"&go;\"/></BUTTONS></MIDIMAP>";
-    RecordingNotifier notifier;
-    EXPECT_EQ(entries_of(read_map_text(external_subset, "subset")),
-              (std::vector<Entry>{{MIDI_BUTTON, MESSAGE_PRESS, 0, 1, "BUTTON_DBO"}}));
     // The undeclared reference stands for nothing, so the action is empty.
-    ASSERT_EQ(notifier.messages.size(), 1u);
-    EXPECT_EQ(notifier.messages[0].text, "Error action not valid for object type'' 0");
+    EXPECT_EQ(entries_of(read_map_text(external_subset, "subset")),
+              (std::vector<Entry>{{MIDI_BUTTON, MESSAGE_PRESS, 0, 1, ""}}));
 
     const std::string in_value =
         "<!DOCTYPE MIDIMAP [<!ENTITY x SYSTEM \"file://" + outside + "\">]>\n"

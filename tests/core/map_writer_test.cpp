@@ -1,4 +1,5 @@
 #include "core/map_writer.h"
+#include "support/map_text.h"
 
 #include <gtest/gtest.h>
 
@@ -18,25 +19,6 @@ std::unique_ptr<MidiKey> make_key(int object_type, int octave, int note, const s
     key->midi_message = midi_message;
     key->encoder_up = encoder_up;
     return key;
-}
-
-// A whole map file whose sections hold the given control lines; an empty
-// section is written self-closing.
-std::string map_text(const std::string& buttons, const std::string& faders,
-                     const std::string& encoders)
-{
-    const auto section = [](const char* name, const std::string& lines)
-    {
-        if ( lines.empty() )
-            return "\t<" + std::string(name) + "/>\n";
-        return "\t<" + std::string(name) + ">\n" + lines + "\t</" + name + ">\n";
-    };
-    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                       "<MIDIMAP>\n"
-                       "\t<INFO filename=\"\" filedata=\"\"/>\n"
-                       "\t<HARDWARE manufacturer=\"\" product=\"\" device_id=\"\"/>\n")
-        + section("BUTTONS", buttons) + section("FADERS", faders)
-        + section("ENCODERS", encoders) + "</MIDIMAP>\n";
 }
 
 } // namespace
@@ -97,24 +79,40 @@ TEST(MapWriter, WritesEachAttributeVariant)
          MESSAGE_PRESS, true,
          "\t\t<BUTTON octave=\"-5\" note=\"2147483647\" on_press=\"True\" on_release=\"True\" "
          "action=\"BUTTON_DBO\"/>\n", "", ""},
-        {"only & < > and the double quote are escaped", MIDI_BUTTON, 0, 0, "A&B<C>D\"E'F",
+        {"& < > and the double quote are escaped", MIDI_BUTTON, 0, 0, "A&B<C>D\"E'F",
          MESSAGE_PRESS, true,
          "\t\t<BUTTON octave=\"0\" note=\"0\" on_press=\"False\" on_release=\"True\" "
          "action=\"A&amp;B&lt;C&gt;D&quot;E'F\"/>\n", "", ""},
+        // A reader would take them for blanks; only an action read from a
+        // file holds them.
+        {"tab, newline and carriage return are escaped", MIDI_BUTTON, 0, 0, "A\tB\nC\rD E",
+         MESSAGE_PRESS, true,
+         "\t\t<BUTTON octave=\"0\" note=\"0\" on_press=\"False\" on_release=\"True\" "
+         "action=\"A&#9;B&#10;C&#13;D E\"/>\n", "", ""},
         {"playback fader", MIDI_FADER, 3, 4, "FADER_PLAYBACK_12", MESSAGE_PRESS, true, "",
          "\t\t<FADER octave=\"3\" note=\"4\" playback_number=\"12\"/>\n", ""},
-        {"third field of a longer action", MIDI_FADER, 3, 4, "A_B_C_D", MESSAGE_PRESS, true, "",
-         "\t\t<FADER octave=\"3\" note=\"4\" playback_number=\"C\"/>\n", ""},
+        {"negative playback number", MIDI_FADER, 3, 4, "FADER_PLAYBACK_-2", MESSAGE_FADER, true,
+         "", "\t\t<FADER octave=\"3\" note=\"4\" playback_number=\"-2\"/>\n", ""},
         {"fader without an action", MIDI_FADER, 3, 4, "", MESSAGE_PRESS, true, "",
          "\t\t<FADER octave=\"3\" note=\"4\"/>\n", ""},
+        // Actions read from a fader's action attribute that no playback
+        // number gives back go back where they came from, rather than into a
+        // playback number that does not read, or nowhere.
+        {"fader action that is no playback", MIDI_FADER, 3, 4, "A_B_C_D", MESSAGE_FADER, true, "",
+         "\t\t<FADER octave=\"3\" note=\"4\" action=\"A_B_C_D\"/>\n", ""},
         {"fader action with two fields", MIDI_FADER, 3, 4, "FADER_X", MESSAGE_FADER, true, "",
-         "\t\t<FADER octave=\"3\" note=\"4\"/>\n", ""},
+         "\t\t<FADER octave=\"3\" note=\"4\" action=\"FADER_X\"/>\n", ""},
+        {"playback number that reads back otherwise", MIDI_FADER, 3, 4, "FADER_PLAYBACK_+1",
+         MESSAGE_FADER, true, "",
+         "\t\t<FADER octave=\"3\" note=\"4\" action=\"FADER_PLAYBACK_+1\"/>\n", ""},
         {"encoder up", MIDI_ENCODER, 5, 6, "ENCODER2", MESSAGE_PRESS, true, "", "",
          "\t\t<ENCODER octave=\"5\" note=\"6\" action=\"ENCODER2\" up_only=\"True\" "
          "down_only=\"False\"/>\n"},
         {"encoder down", MIDI_ENCODER, 5, 6, "ENCODER2", MESSAGE_PRESS, false, "", "",
          "\t\t<ENCODER octave=\"5\" note=\"6\" action=\"ENCODER2\" up_only=\"False\" "
          "down_only=\"True\"/>\n"},
+        {"encoder without an action", MIDI_ENCODER, 5, 6, "", MESSAGE_PRESS, true, "", "",
+         "\t\t<ENCODER octave=\"5\" note=\"6\" up_only=\"True\" down_only=\"False\"/>\n"},
         {"selector is not written", MIDI_SELECTOR, 0, 1, "BUTTON_DBO", MESSAGE_PRESS, true, "", "",
          ""},
         {"unknown kind is not written", 9, 0, 1, "BUTTON_DBO", MESSAGE_PRESS, true, "", "", ""},

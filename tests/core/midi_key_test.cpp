@@ -24,8 +24,7 @@ struct LoadCase
     const char* name;
     AttributeMap attributes;
     Expected expected;
-    std::string stdout_text = {};    // what set_object_type prints
-    std::string notified_text = {};  // the invalid-action box, if any
+    std::string stdout_text = {};  // what set_object_type prints
 };
 
 } // namespace
@@ -35,28 +34,28 @@ TEST(MidiKey, LoadsAttributeMaps)
     const std::vector<LoadCase> cases = {
         {"empty map is the default entry", {}, {MIDI_BUTTON, MESSAGE_PRESS, 0, 0, "BUTTON_DBO", true}},
         {"fader without action", {{"object_type", "FADER"}},
-         {MIDI_FADER, MESSAGE_PRESS, 0, 0, "", true}},
+         {MIDI_FADER, MESSAGE_FADER, 0, 0, "", true}},
         {"fader playback number", {{"object_type", "FADER"}, {"playback_number", "12"}},
-         {MIDI_FADER, MESSAGE_PRESS, 0, 0, "FADER_PLAYBACK_12", true}},
+         {MIDI_FADER, MESSAGE_FADER, 0, 0, "FADER_PLAYBACK_12", true}},
         {"playback number is not checked against the catalogue",
          {{"object_type", "FADER"}, {"playback_number", "45"}},
-         {MIDI_FADER, MESSAGE_PRESS, 0, 0, "FADER_PLAYBACK_45", true}},
+         {MIDI_FADER, MESSAGE_FADER, 0, 0, "FADER_PLAYBACK_45", true}},
         {"master True wins over playback number",
          {{"object_type", "FADER"}, {"playback_number", "12"}, {"master", "True"}},
-         {MIDI_FADER, MESSAGE_PRESS, 0, 0, "FADER_MASTER", true}},
+         {MIDI_FADER, MESSAGE_FADER, 0, 0, "FADER_MASTER", true}},
         {"master true", {{"object_type", "FADER"}, {"master", "true"}},
-         {MIDI_FADER, MESSAGE_PRESS, 0, 0, "FADER_MASTER", true}},
+         {MIDI_FADER, MESSAGE_FADER, 0, 0, "FADER_MASTER", true}},
         {"master T", {{"object_type", "FADER"}, {"master", "T"}},
-         {MIDI_FADER, MESSAGE_PRESS, 0, 0, "FADER_MASTER", true}},
+         {MIDI_FADER, MESSAGE_FADER, 0, 0, "FADER_MASTER", true}},
         {"master t", {{"object_type", "FADER"}, {"master", "t"}},
-         {MIDI_FADER, MESSAGE_PRESS, 0, 0, "FADER_MASTER", true}},
+         {MIDI_FADER, MESSAGE_FADER, 0, 0, "FADER_MASTER", true}},
         {"master 1 is false", {{"object_type", "FADER"}, {"master", "1"}},
-         {MIDI_FADER, MESSAGE_PRESS, 0, 0, "", true}},
+         {MIDI_FADER, MESSAGE_FADER, 0, 0, "", true}},
         {"master TRUE with a blank is false", {{"object_type", "FADER"}, {"master", " TRUE"}},
-         {MIDI_FADER, MESSAGE_PRESS, 0, 0, "", true}},
+         {MIDI_FADER, MESSAGE_FADER, 0, 0, "", true}},
         {"playback number overrides a fader action",
          {{"object_type", "FADER"}, {"action", "FADER_PLAYBACK_3"}, {"playback_number", "4"}},
-         {MIDI_FADER, MESSAGE_PRESS, 0, 0, "FADER_PLAYBACK_4", true}},
+         {MIDI_FADER, MESSAGE_FADER, 0, 0, "FADER_PLAYBACK_4", true}},
         {"encoder down only",
          {{"object_type", "ENCODER"}, {"action", "ENCODER3"}, {"up_only", "False"},
           {"down_only", "True"}},
@@ -65,21 +64,22 @@ TEST(MidiKey, LoadsAttributeMaps)
          {{"object_type", "ENCODER"}, {"action", "ENCODER3"}, {"up_only", "False"},
           {"down_only", "False"}},
          {MIDI_ENCODER, MESSAGE_PRESS, 0, 0, "ENCODER3", true}},
-        {"encoder without action keeps BUTTON_DBO", {{"object_type", "ENCODER"}},
-         {MIDI_ENCODER, MESSAGE_PRESS, 0, 0, "BUTTON_DBO", true}},
+        // None is made up, so that none is written back.
+        {"encoder without action has none", {{"object_type", "ENCODER"}},
+         {MIDI_ENCODER, MESSAGE_PRESS, 0, 0, "", true}},
         {"unknown kind stays a button", {{"object_type", "SELECTOR"}},
          {MIDI_BUTTON, MESSAGE_PRESS, 0, 0, "BUTTON_DBO", true}, "ERROR TYPE 'SELECTOR'\n"},
         {"unknown kind with awkward characters stays one line",
          {{"object_type", "it's\\\n\x01"}},
          {MIDI_BUTTON, MESSAGE_PRESS, 0, 0, "BUTTON_DBO", true},
          "ERROR TYPE 'it\\'s\\\\\\n\\x01'\n"},
-        {"invalid action for a button", {{"object_type", "BUTTON"}, {"action", "FADER_MASTER"}},
-         {MIDI_BUTTON, MESSAGE_PRESS, 0, 0, "BUTTON_DBO", true}, "",
-         "Error action not valid for object type'FADER_MASTER' 0"},
-        {"invalid action with a quote stays one line",
+        // Kept as read, without a box: a load tells of them all at once.
+        {"an action the catalogue lacks is kept", {{"object_type", "BUTTON"}, {"action", "FADER_MASTER"}},
+         {MIDI_BUTTON, MESSAGE_PRESS, 0, 0, "FADER_MASTER", true}},
+        {"however odd, on a fader too",
          {{"object_type", "FADER"}, {"action", "a'b\nc"}},
-         {MIDI_FADER, MESSAGE_PRESS, 0, 0, "", true}, "",
-         "Error action not valid for object type'a\\'b\\nc' 1"},
+         {MIDI_FADER, MESSAGE_FADER, 0, 0, "a'b\nc", true}},
+        {"an empty action is kept", {{"action", ""}}, {MIDI_BUTTON, MESSAGE_PRESS, 0, 0, "", true}},
         {"change_note comes after mode_value",
          {{"object_type", "BUTTON"}, {"change_note", "True"}, {"mode_value", "True"}},
          {MIDI_BUTTON, MESSAGE_CHANGE, 0, 0, "BUTTON_DBO", true}},
@@ -87,7 +87,7 @@ TEST(MidiKey, LoadsAttributeMaps)
          {{"mode_value", "True"}, {"change_mode", "True"}},
          {MIDI_BUTTON, MESSAGE_CHANGE_MODE, 0, 0, "BUTTON_DBO", true}},
         {"button flags do nothing on a fader", {{"object_type", "FADER"}, {"mode_value", "True"}},
-         {MIDI_FADER, MESSAGE_PRESS, 0, 0, "", true}},
+         {MIDI_FADER, MESSAGE_FADER, 0, 0, "", true}},
         {"ranges are not checked when loading",
          {{"octave", " -40 "}, {"note", "+300"}, {"action", "BUTTON_GO7"}},
          {MIDI_BUTTON, MESSAGE_PRESS, -40, 300, "BUTTON_GO7", true}},
@@ -111,16 +111,7 @@ TEST(MidiKey, LoadsAttributeMaps)
         EXPECT_EQ(key.action, c.expected.action);
         EXPECT_EQ(key.encoder_up, c.expected.encoder_up);
 
-        if ( c.notified_text.empty() )
-        {
-            EXPECT_TRUE(notifier.messages.empty());
-        }
-        else
-        {
-            ASSERT_EQ(notifier.messages.size(), 1u);
-            EXPECT_EQ(notifier.messages[0].caption, "Error seting value");
-            EXPECT_EQ(notifier.messages[0].text, c.notified_text);
-        }
+        EXPECT_TRUE(notifier.messages.empty());
     }
 }
 
@@ -199,6 +190,48 @@ TEST(MidiKey, SetActionChecksTheListOfTheKind)
         EXPECT_EQ(key.action, c.taken ? c.action : "before") << c.action;
         EXPECT_EQ(notifier.messages.size(), c.taken ? 0u : 1u) << c.action;
     }
+
+    // The refusal stays one line, however odd the name.
+    RecordingNotifier notifier;
+    MidiKey fader(AttributeMap{{"object_type", "FADER"}});
+    EXPECT_FALSE(fader.set_action("a'b\nc"));
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    EXPECT_EQ(notifier.messages[0].caption, "Error seting value");
+    EXPECT_EQ(notifier.messages[0].text, "Error action not valid for object type'a\\'b\\nc' 1");
+}
+
+TEST(MidiKey, UnknownActionIsOneTheCatalogueOfItsKindLacks)
+{
+    const struct
+    {
+        int object_type;
+        const char* action;
+        bool unknown;
+    } cases[] = {
+        {MIDI_BUTTON, "BUTTON_GO1", false},
+        {MIDI_BUTTON, "BUTTON_FUTURE_7", true},
+        {MIDI_BUTTON, "FADER_MASTER", true},
+        {MIDI_BUTTON, "button_go1", true},
+        {MIDI_FADER, "FADER_PLAYBACK_30", false},
+        // Read from a playback number the catalogue does not go up to.
+        {MIDI_FADER, "FADER_PLAYBACK_45", true},
+        {MIDI_FADER, "FADER_PLAYBACK_0", true},
+        {MIDI_ENCODER, "ENCODER4", false},
+        {MIDI_ENCODER, "BUTTON_DBO", true},
+        {MIDI_SELECTOR, "BUTTON_DBO", true},
+        // No action is not an unknown one.
+        {MIDI_FADER, "", false},
+        {MIDI_BUTTON, "", false},
+    };
+    for ( const auto& c : cases )
+    {
+        MidiKey key;
+        key.object_type = c.object_type;
+        key.action = c.action;
+        EXPECT_EQ(has_unknown_action(key), c.unknown) << c.object_type << " " << c.action;
+        EXPECT_EQ(is_catalogue_action(c.object_type, c.action), !c.unknown && *c.action)
+            << c.object_type << " " << c.action;
+    }
 }
 
 TEST(MidiKey, Equivalence)
@@ -237,11 +270,14 @@ TEST(MidiKey, Equivalence)
     }
 }
 
-TEST(MidiKey, FaderReadFromAFileIsAButtonForEquivalence)
+// The file does not carry the kind, but a fader read from it is the fader that
+// moving the control finds, as a learned one is; a button is not it.
+TEST(MidiKey, FaderReadFromAFileIsAFaderForEquivalence)
 {
     const MidiKey fader({{"object_type", "FADER"}, {"octave", "2"}, {"note", "40"}});
-    EXPECT_TRUE(fader.is_equivalent(2, 40, MESSAGE_VALUE));
-    EXPECT_FALSE(fader.is_equivalent(2, 40, MESSAGE_FADER));
+    EXPECT_TRUE(fader.is_equivalent(2, 40, MESSAGE_FADER));
+    EXPECT_FALSE(fader.is_equivalent(2, 40, MESSAGE_VALUE));
+    EXPECT_FALSE(fader.is_equivalent(2, 40, MESSAGE_PRESS));
 }
 
 TEST(OrderMidiKeys, SortsStablyByChannelNoteAndKind)

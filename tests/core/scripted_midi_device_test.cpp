@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -173,4 +174,43 @@ TEST(ScriptedMidiDevice, BurstsOverflowAsPortMidisQueue)
     device.advance(1);
     EXPECT_EQ(device.queued(pads), std::size_t(ScriptedMidiDevice::DEFAULT_BUFFER_SIZE));
     EXPECT_EQ(device.lost(), 3u + 300 - ScriptedMidiDevice::DEFAULT_BUFFER_SIZE);
+}
+
+// Bytes from a cable become the messages PortMidi reads of them, each as
+// "status data1 data2 data3" in hex.
+TEST(ScriptedMidiDevice, BytesBecomeMessagesAsPortMidiMakesThem)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<int> bytes;
+        std::vector<std::string> events;
+    } cases[] = {
+        {"channel and system common messages whole",
+         {0x90, 0x24, 0x7F, 0xC0, 0x05, 0xF2, 0x01, 0x02, 0xF6},
+         {"90 24 7f 00", "c0 05 00 00", "f2 01 02 00", "f6 00 00 00"}},
+        {"system exclusive in words of four, F7 in the second place",
+         {0xF0, 0x7E, 0x7F, 0x06, 0x01, 0x02, 0x03, 0x04, 0x05, 0xF7},
+         {"f0 7e 7f 06", "01 02 03 04", "05 f7 00 00"}},
+        {"a real-time byte before the word it came in",
+         {0xF0, 0x01, 0x02, 0x03, 0x04, 0xF8, 0x05, 0x06, 0x07, 0xF7},
+         {"f0 01 02 03", "f8 00 00 00", "04 05 06 07", "f7 00 00 00"}},
+        {"another status byte ends it as it stands",
+         {0xF0, 0x01, 0x02, 0x03, 0x04, 0x05, 0x80, 0x24, 0x00},
+         {"f0 01 02 03", "04 05 00 00", "80 24 00 00"}},
+        {"data without a status byte is dropped", {0x24, 0x7F, 0xF7, 0x01},
+         {"f7 00 00 00"}},
+    };
+    for ( const auto& c : cases )
+    {
+        std::vector<std::string> events;
+        for ( const MidiEvent& event : portmidi_events(c.bytes) )
+        {
+            char text[16];
+            std::snprintf(text, sizeof text, "%02x %02x %02x %02x", event.status, event.data1,
+                          event.data2, event.data3);
+            events.push_back(text);
+        }
+        EXPECT_EQ(events, c.events) << c.name;
+    }
 }

@@ -8,9 +8,13 @@
 //                             holds; device ids follow the line order from 0.
 //   TONVIK_FAKE_MIDI_PLAY     a file the test appends to; each complete line,
 //                             "ID XX XX XX ...", queues events for device ID,
-//                             three hex bytes (status, data 1, data 2) each,
-//                             and "ID fail TEXT" makes the next read of ID
-//                             fail with the host error TEXT.
+//                             three hex bytes (status, data 1, data 2) each;
+//                             "ID bytes XX XX ..." queues what PortMidi makes
+//                             of the hex bytes as they come down a cable
+//                             (a system-exclusive message in words of four,
+//                             see portmidi_messages.h); and "ID fail TEXT"
+//                             makes the next read of ID fail with the host
+//                             error TEXT.
 //   TONVIK_FAKE_MIDI_LOG      the calls, one a line: "initialize",
 //                             "terminate", "open ID", "close ID" and
 //                             "read ID N" (only reads that return events).
@@ -20,6 +24,8 @@
 // for 0) and overflows as PortMidi 217's queue does: what comes while it is
 // full is dropped until a read has emptied it, and that read returns
 // pmBufferOverflow. Lines are taken when the program reads.
+
+#include "support/portmidi_messages.h"
 
 #include <portmidi.h>
 
@@ -122,6 +128,7 @@ void take_played_lines()
             continue;
         Queue& queue = queues[id];
         std::vector<int> bytes;
+        bool cable = false;
         std::string word;
         while ( words >> word )
         {
@@ -130,9 +137,22 @@ void take_played_lines()
                 std::getline(words >> std::ws, queue.failure);
                 break;
             }
+            if ( word == "bytes" )
+            {
+                cable = true;
+                continue;
+            }
             bytes.push_back(static_cast<int>(std::strtol(word.c_str(), nullptr, 16)));
         }
-        for ( std::size_t i = 0; i + 2 < bytes.size(); i += 3 )
+        std::vector<PmMessage> messages;
+        if ( cable )
+        {
+            for ( const std::uint32_t message : portmidi_messages(bytes) )
+                messages.push_back(static_cast<PmMessage>(message));
+        }
+        for ( std::size_t i = 0; !cable && i + 2 < bytes.size(); i += 3 )
+            messages.push_back(Pm_Message(bytes[i], bytes[i + 1], bytes[i + 2]));
+        for ( const PmMessage message : messages )
         {
             if ( queue.overflowed
                  || (queue.capacity > 0 && queue.messages.size() >= queue.capacity) )
@@ -140,7 +160,7 @@ void take_played_lines()
                 queue.overflowed = true;
                 continue;
             }
-            queue.messages.push_back(Pm_Message(bytes[i], bytes[i + 1], bytes[i + 2]));
+            queue.messages.push_back(message);
         }
     }
 }

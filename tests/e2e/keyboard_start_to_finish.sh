@@ -3,7 +3,8 @@
 # a screen reader would, under a window manager on the X display given by
 # xvfb-run and on a private D-Bus session (dbus-run-session), with the
 # PortMidi stand-in preloaded. Once a first control is learned, the grid's
-# name and the activity line are read. Each row of the table below sends keys
+# name and the activity line are read, and system messages are played that
+# must teach nothing. Each row of the table below sends keys
 # (or plays a control) and then checks what follows: the object that has the
 # focus, the grid's accessible name and description, the active window, or
 # the input opened. Then the name change a screen reader hears of when a
@@ -66,6 +67,14 @@ play $pads 90 24 7f 80 24 00
 expect grid "Button, 0/36, BUTTON_DBO, also on 0/0 | Row 2 of 2"
 # The activity line names the input, the message and what it did.
 expect activity "Pads MIDI 1: Note Off ch 1, note 36, velocity 0 → new Button 0/36 DBO"
+# A system-exclusive message as the controller sends it, which PortMidi hands
+# over in words of four with the clock byte among them before its word, and
+# two song positions: neither is a control, and the activity line says so.
+play $pads bytes f0 7e 7f 06 01 f8 00 20 6b 02 00 04 02 16 f7
+expect activity "Pads MIDI 1: System exclusive, 14 bytes: not learnable"
+play $pads f2 05 00 f2 05 01
+expect activity "Pads MIDI 1: Song Position 133: not learnable"
+expect grid "Button, 0/36, BUTTON_DBO, also on 0/0 | Row 2 of 2"
 echo "The main window's accessible tree after learning note 36:"
 "$python" "$atspi" tree
 

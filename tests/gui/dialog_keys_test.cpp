@@ -271,7 +271,8 @@ TEST_F(DialogKeysTest, ChooserAcceptsWithEnterAndDoubleClickAndCancelsWithEscape
         const bool refused = c.result == wxID_OK && std::string(c.action) == c.start && !listed;
         EXPECT_EQ(refusals.messages.size(), refused ? 1u : 0u);
         EXPECT_EQ(entry.action, c.action);
-        EXPECT_EQ(frame->grid->GetCellValue(0, 2), c.action);
+        EXPECT_EQ(frame->grid->GetCellValue(0, 2),
+                  std::string(c.action) + (is_catalogue_action(c.kind, c.action) ? "" : " (unknown)"));
         EXPECT_EQ(frame->action_text->GetLabel(), c.action);
     }
 }

@@ -168,7 +168,9 @@ TEST_F(SetActionTest, OkAppliesTheChoiceAndCancelKeepsTheAction)
         // The other rows change at most in the count of entries sharing
         // their action.
         EXPECT_EQ(frame->grid_rows(), grid_texts(frame->document()));
-        EXPECT_EQ(frame->grid->GetCellValue(1, 2), c.expected);
+        // A refused choice leaves an action the list lacks marked.
+        EXPECT_EQ(frame->grid->GetCellValue(1, 2),
+                  std::string(c.expected) + (c.refused && *c.expected ? " (unknown)" : ""));
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/map_writer.h"
 #include "core/notify.h"
+#include "gui/port/accessibility.h"
+#include "support/map_text.h"
 
 #include <wx/app.h>
 #include <wx/filedlg.h>
@@ -48,7 +50,7 @@ TEST_F(DocumentTest, LoadReplacesSortsAndShowsThePath)
 
     load_from_menu("maps/show.xml");
 
-    EXPECT_EQ(frame->entries(), std::vector<std::string>({"0/9/2", "1/7/0", "2/5/0"}));
+    EXPECT_EQ(frame->entries(), std::vector<std::string>({"0/9/2", "1/7/4", "2/5/0"}));
     EXPECT_EQ(frame->grid_rows(),
               std::vector<std::string>({"Button|0/9|BUTTON_DBO| ", "Fader|1/7|FADER_PLAYBACK_4| ",
                                         "Button|2/5|BUTTON_GO1| "}));
@@ -289,22 +291,111 @@ TEST_F(DocumentTest, FailedLoadIsToldAndChangesNothing)
         EXPECT_EQ(frame->status_bar->GetStatusText(), path("good.cvmidi"));
     }
 }
-TEST_F(DocumentTest, RefusedActionBoxShowsNonAsciiText)
+TEST_F(DocumentTest, UnknownActionBoxShowsNonAsciiText)
 {
-    const wxString refused =
-        wxString::FromUTF8("Error action not valid for object type'BUTTON_G\xC3\x96' 0");
-    const ExpectMessageBox box("Error seting value", refused, wxICON_INFORMATION);
-
     // Read from a Latin-1 file, the action reaches the box decoded.
     write("latin1.cvmidi", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
                            "<BUTTONS><BUTTON note=\"3\" action=\"BUTTON_G\xD6\"/></BUTTONS>\n");
-    wxTEST_DIALOG(load_from_menu("latin1.cvmidi"), box);
+    wxTEST_DIALOG(load_from_menu("latin1.cvmidi"),
+                  ExpectMessageBox("Error seting value",
+                                   wxString::FromUTF8("This map has an action that Tonvik does not "
+                                                      "know for its kind of control: BUTTON_G\xC3\x96 "
+                                                      "on 0/3.\nIt is kept, saved as it was read, and "
+                                                      "marked \"(unknown)\" in the list of controls."),
+                                   wxICON_INFORMATION));
     EXPECT_EQ(frame->status_bar->GetStatusText(), path("latin1.cvmidi"));
 
     // Text that is not UTF-8 is shown as Latin-1 rather than as nothing.
     wxTEST_DIALOG(notify_user("Error seting value",
                               "Error action not valid for object type'BUTTON_G\xD6' 0"),
-                  box);
+                  ExpectMessageBox("Error seting value",
+                                   wxString::FromUTF8("Error action not valid for object "
+                                                      "type'BUTTON_G\xC3\x96' 0"),
+                                   wxICON_INFORMATION));
+}
+
+namespace
+{
+
+// A map as the program writes it, with a button and a fader on one channel
+// and note, a master fader, and actions the catalogue lacks on a button, a
+// fader and an encoder.
+const std::string SAVED_MAP = map_text(
+    "\t\t<BUTTON octave=\"0\" note=\"7\" on_press=\"False\" on_release=\"True\" "
+    "action=\"BUTTON_GO1\"/>\n"
+    "\t\t<BUTTON octave=\"0\" note=\"36\" on_press=\"False\" on_release=\"True\" "
+    "action=\"BUTTON_FUTURE_7\"/>\n",
+    "\t\t<FADER octave=\"0\" note=\"7\" playback_number=\"2\"/>\n"
+    "\t\t<FADER octave=\"1\" note=\"8\" playback_number=\"0\" master=\"True\"/>\n"
+    "\t\t<FADER octave=\"1\" note=\"9\" action=\"FADER_GRAND\"/>\n",
+    "\t\t<ENCODER octave=\"2\" note=\"1\" action=\"BUTTON_DBO\" up_only=\"True\" "
+    "down_only=\"False\"/>\n");
+
+} // namespace
+
+// A map reopened to be finished: one box tells of the actions the catalogue
+// lacks, which stay marked; moving its faders selects them; and the map is
+// saved as it was read.
+TEST_F(DocumentTest, ReopenedMapIsFinishedWithoutLoss)
+{
+    const int pads = midi.add_device("Pads", true);
+    frame->menu(frame->menu_item_refresh_midi);
+    ASSERT_TRUE(frame->midi_input);
+    write("show.cvmidi", SAVED_MAP);
+
+    wxTEST_DIALOG(load_from_menu("show.cvmidi"),
+                  ExpectMessageBox("Error seting value",
+                                   "This map has 3 actions that Tonvik does not know for their "
+                                   "kind of control: BUTTON_FUTURE_7 on 0/36, FADER_GRAND on 1/9, "
+                                   "BUTTON_DBO on 2/1.\nThey are kept, saved as they were read, "
+                                   "and marked \"(unknown)\" in the list of controls.",
+                                   wxICON_INFORMATION));
+    const std::vector<std::string> entries = {"0/7/0", "0/7/4", "0/36/0", "1/8/4", "1/9/4",
+                                              "2/1/0"};
+    ASSERT_EQ(frame->entries(), entries);
+    EXPECT_EQ(frame->grid_rows(),
+              std::vector<std::string>({"Button|0/7|BUTTON_GO1| ",
+                                        "Fader|0/7|FADER_PLAYBACK_2| ",
+                                        "Button|0/36|BUTTON_FUTURE_7 (unknown)| ",
+                                        "Fader|1/8|FADER_MASTER| ",
+                                        "Fader|1/9|FADER_GRAND (unknown)| ",
+                                        "Encoder|2/1|BUTTON_DBO (unknown)| "}));
+
+    const struct
+    {
+        const char* control;
+        std::vector<MidiEvent> events;
+        int selected;
+        const char* name;  // the grid's accessible name, or nullptr
+    } uses[] = {
+        {"the fader moved", {control_change(0, 7, 10), control_change(0, 7, 11)}, 1, nullptr},
+        {"the master fader moved", {control_change(1, 8, 90), control_change(1, 8, 80)}, 3,
+         nullptr},
+        {"the button of the unknown action pressed", {note_on(0, 36, 127), note_off(0, 36, 0)},
+         2, "Button, 0/36, BUTTON_FUTURE_7 (unknown)"},
+        {"the fader of the unknown action moved",
+         {control_change(1, 9, 1), control_change(1, 9, 2)}, 4,
+         "Fader, 1/9, FADER_GRAND (unknown)"},
+    };
+    for ( const auto& use : uses )
+    {
+        SCOPED_TRACE(use.control);
+        midi.queue(pads, use.events);
+        frame->tick();
+        EXPECT_EQ(frame->entries(), entries);
+        EXPECT_EQ(frame->document().selected_mkey(), use.selected);
+        if ( use.name && accessibility::supported() )
+        {
+            EXPECT_EQ(accessibility::name(*frame->grid->GetGridWindow()).utf8_string(),
+                      use.name);
+        }
+    }
+    EXPECT_FALSE(frame->document().modified());
+
+    chooser->answers.push_back(path("copy"));
+    command(Command::SaveAs);
+    EXPECT_EQ(read_file(folder / "copy.cvmidi"), SAVED_MAP);
+    EXPECT_EQ(read_file(folder / "show.cvmidi"), SAVED_MAP);
 }
 
 // "tonvik MAP" opens MAP once the window is set up, as "Load" would; a map
@@ -320,7 +411,7 @@ TEST_F(DocumentTest, MapNamedAtStartIsOpenedAfterTheSetUp)
         std::vector<std::string> entries;
         const char* problem;  // the load's box, or nullptr
     } cases[] = {
-        {"show.cvmidi", {"0/9/2", "1/7/0", "2/5/0"}, nullptr},
+        {"show.cvmidi", {"0/9/2", "1/7/4", "2/5/0"}, nullptr},
         {"missing.cvmidi", {"0/0/0"}, "the file cannot be opened: No such file or directory"},
         {"torn.cvmidi", {"0/0/0"}, "line 1, column 19: no element found"},
         {"folder.cvmidi", {"0/0/0"}, "the file cannot be opened: Is a directory"},

@@ -29,7 +29,7 @@ TEST_F(DropTest, AMapDroppedIsLoadedAndAnythingElseIsToldPlainly)
     write("notes.txt", OTHER_MAP);
     write("torn.cvmidi", "<MIDIMAP><BUTTONS>");
     fs::create_directory(folder / "maps.cvmidi");
-    const std::vector<std::string> shown = {"0/9/2", "1/7/0", "2/5/0"};
+    const std::vector<std::string> shown = {"0/9/2", "1/7/4", "2/5/0"};
     const std::vector<std::string> other = {"9/9/0"};
     const struct
     {

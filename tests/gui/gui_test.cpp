@@ -309,9 +309,10 @@ std::string grid_text(const MidiKey& entry)
 {
     const char* const kinds[] = {"Button", "Fader", "Encoder", "Selector"};
     const bool known = entry.object_type >= 0 && entry.object_type < 4;
+    // An action the catalogue lacks is marked as such.
     return std::string(known ? kinds[entry.object_type] : "N/A") + "|"
            + std::to_string(entry.octave) + "/" + std::to_string(entry.note) + "|" + entry.action
-           + "| ";
+           + (has_unknown_action(entry) ? " (unknown)" : "") + "| ";
 }
 
 std::string grid_text(const MapDocument& document, int row)

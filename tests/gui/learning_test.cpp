@@ -369,3 +369,61 @@ TEST_F(LearningTest, ATickShowsItsLastSelectionOnce)
     expect_selected(8);
     EXPECT_EQ(frame->grid->GetGridCursorRow(), 8);
 }
+
+// A controller's system messages, read as PortMidi hands them over and over
+// as many reads and ticks as they take, never make or select a control; the
+// activity line names them.
+TEST_F(LearningTest, SystemMessagesTeachNothing)
+{
+    // Data words that would pair into a control if they were taken for
+    // messages of their own: 12 34 56 then 12 34 57. A clock comes in the
+    // middle of some, and F7 in the second place of the last.
+    std::vector<int> long_message = {0xF0, 0x00, 0x20, 0x6B};
+    for ( int word = 0; word < 30; ++word )
+    {
+        long_message.insert(long_message.end(), {0x12, 0x34});
+        if ( word % 4 == 0 )
+            long_message.push_back(0xF8);
+        long_message.insert(long_message.end(), {0x56 + word % 2, 0x00});
+    }
+    long_message.insert(long_message.end(), {0x01, 0xF7});
+    const std::vector<MidiEvent> long_events = portmidi_events(long_message);
+    // Three reads of ten at the least, one a tick.
+    ASSERT_GT(long_events.size(), 20u);
+    frame->input_pace.reads_per_tick = 1;
+
+    const std::vector<MidiEvent> press_36 = press(0, 36);
+    const struct
+    {
+        const char* name;
+        std::vector<MidiEvent> events;
+        std::string activity;
+    } cases[] = {
+        {"a long system-exclusive message", long_events,
+         "Pads: System exclusive, 126 bytes: not learnable"},
+        {"two short ones", portmidi_events({0xF0, 0x10, 0x20, 0xF7, 0xF0, 0x10, 0x21, 0xF7}),
+         "Pads: System exclusive, 4 bytes: not learnable"},
+        {"two song positions", {midi_event(0xF2, 5, 0), midi_event(0xF2, 5, 1)},
+         "Pads: Song Position 133: not learnable"},
+        {"one between a press and its release",
+         portmidi_events({0x90, 36, 127, 0xF0, 0x7E, 0x00, 0x06, 0x01, 0xF7, 0x80, 36, 0}),
+         "Pads: Note Off ch 1, note 36, velocity 0: first of a pair: use the control again"},
+    };
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.name);
+        frame->reset_data();
+        frame->previo_midi_key = {};
+
+        play(c.events);
+
+        EXPECT_EQ(frame->entries(), std::vector<std::string>({"0/0/0"}));
+        expect_grid_shows_entries();
+        expect_selected(0);
+        EXPECT_EQ(frame->activity_text->GetLabelText().utf8_string(), c.activity);
+
+        // What comes next is learned as it would be without them.
+        play(press_36);
+        EXPECT_EQ(frame->entries(), std::vector<std::string>({"0/0/0", "0/36/0"}));
+    }
+}

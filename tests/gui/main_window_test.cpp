@@ -100,7 +100,7 @@ TEST_F(MainFrameTest, KindsHaveTheirNamesAndColours)
 
     EXPECT_EQ(frame->grid_rows(),
               std::vector<std::string>({"Button|0/1|BUTTON_DBO|\xe2\x89\xa1",
-                                        "Fader|0/2|FADER_MASTER| ", "N/A|0/3|BUTTON_DBO|\xe2\x89\xa1"}));
+                                        "Fader|0/2|FADER_MASTER| ", "N/A|0/3|BUTTON_DBO (unknown)|\xe2\x89\xa1"}));
     const wxColour expected[] = {WHITE, LIGHT_BLUE, LIGHT_YELLOW};
     for ( int row = 0; row < 3; ++row )
     {

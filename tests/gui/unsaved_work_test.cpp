@@ -249,7 +249,7 @@ TEST_F(UnsavedWorkTest, EditMenuNamesWhatItUndoesAndRedoes)
 
     // Ctrl+Y redoes as well.
     frame->command(wxID_REDO);
-    EXPECT_EQ(frame->entries(), std::vector<std::string>({"1/7/0", "2/5/0"}));
+    EXPECT_EQ(frame->entries(), std::vector<std::string>({"1/7/4", "2/5/0"}));
     EXPECT_EQ(label(frame->menu_item_undo), Label("&Undo Delete 0/9\tCtrl+Z", true));
 
     // A new map starts a new history.

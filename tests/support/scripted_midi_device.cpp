@@ -1,5 +1,7 @@
 #include "scripted_midi_device.h"
 
+#include "portmidi_messages.h"
+
 #include <algorithm>
 
 MidiEvent midi_event(int status, int data1, int data2, int timestamp)
@@ -25,6 +27,21 @@ MidiEvent note_off(int channel, int note, int velocity)
 MidiEvent control_change(int channel, int controller, int value)
 {
     return midi_event(0xB0 + channel, controller, value);
+}
+
+std::vector<MidiEvent> portmidi_events(const std::vector<int>& bytes)
+{
+    std::vector<MidiEvent> events;
+    for ( const std::uint32_t message : portmidi_messages(bytes) )
+    {
+        MidiEvent event;
+        event.status = static_cast<int>(message & 0xFF);
+        event.data1 = static_cast<int>((message >> 8) & 0xFF);
+        event.data2 = static_cast<int>((message >> 16) & 0xFF);
+        event.data3 = static_cast<int>((message >> 24) & 0xFF);
+        events.push_back(event);
+    }
+    return events;
 }
 
 int ScriptedMidiDevice::add_device(const std::string& name, bool input, bool output)

@@ -15,6 +15,9 @@ MidiEvent midi_event(int status, int data1, int data2, int timestamp = 0);
 MidiEvent note_on(int channel, int note, int velocity);
 MidiEvent note_off(int channel, int note, int velocity);
 MidiEvent control_change(int channel, int controller, int value);
+// The events that PortMidi reads from bytes as they come down a MIDI cable
+// (see portmidi_messages()): a system-exclusive message in words of four.
+std::vector<MidiEvent> portmidi_events(const std::vector<int>& bytes);
 
 // A MIDI library stand-in driven by the test: it offers the devices the
 // test plugged in, hands out the events queued for each device and logs
