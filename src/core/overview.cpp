@@ -14,7 +14,6 @@
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace
 {
@@ -141,17 +140,6 @@ void write_field(std::ostream& out, std::string_view text, bool from_map = false
         out << c;
     }
     out << '"';
-}
-
-const std::vector<std::string>* catalogue_of(int object_type)
-{
-    switch ( object_type )
-    {
-        case MIDI_BUTTON: return &BUTTON_ACTIONS;
-        case MIDI_FADER: return &FADER_ACTIONS;
-        case MIDI_ENCODER: return &ENCODER_ACTIONS;
-    }
-    return nullptr;
 }
 
 std::string kind_name(int object_type, const OverviewTexts& texts)
@@ -287,12 +275,6 @@ unsigned long overview_kind_colour(int object_type)
     return 0xFFFF80;
 }
 
-bool is_catalogue_action(int object_type, const std::string& action)
-{
-    const std::vector<std::string>* const catalogue = catalogue_of(object_type);
-    return catalogue && std::find(catalogue->begin(), catalogue->end(), action) != catalogue->end();
-}
-
 Overview make_overview(const MidiKeyList& midi_keys, const std::string& map_name,
                        const std::string& date, const OverviewTexts& texts)
 {
@@ -301,14 +283,8 @@ Overview make_overview(const MidiKeyList& midi_keys, const std::string& map_name
     overview.map_name = map_name;
     overview.date = date;
 
-    // Each catalogue as a set, and each action with the rows that carry it,
-    // so that a map of thousands of entries takes no quadratic time.
-    std::unordered_map<int, std::unordered_set<std::string_view>> catalogues;
-    for ( int kind : {MIDI_BUTTON, MIDI_FADER, MIDI_ENCODER} )
-    {
-        const std::vector<std::string>& list = *catalogue_of(kind);
-        catalogues[kind] = std::unordered_set<std::string_view>(list.begin(), list.end());
-    }
+    // Each action with the rows that carry it, so that a map of thousands of
+    // entries takes no quadratic time.
     std::unordered_map<std::string_view, std::vector<std::size_t>> rows_of_action;
     rows_of_action.reserve(midi_keys.size());
     for ( std::size_t i = 0; i < midi_keys.size(); ++i )
@@ -351,9 +327,7 @@ Overview make_overview(const MidiKeyList& midi_keys, const std::string& map_name
         row.action = entry.action;
         if ( !entry.action.empty() )
         {
-            const auto catalogue = catalogues.find(entry.object_type);
-            row.unknown_action = catalogue == catalogues.end() ||
-                                 catalogue->second.count(entry.action) == 0;
+            row.unknown_action = has_unknown_action(entry);
             overview.any_unknown_action = overview.any_unknown_action || row.unknown_action;
 
             const std::vector<std::size_t>& sharing = rows_of_action[entry.action];

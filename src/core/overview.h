@@ -114,10 +114,6 @@ constexpr std::size_t OVERVIEW_ALSO_ON_NAMED = 4;
 // The background of a kind's rows, as 0xRRGGBB: the grid's colours.
 unsigned long overview_kind_colour(int object_type);
 
-// Whether the action is one of the kind's catalogue list; an entry read from
-// a file can hold another.
-bool is_catalogue_action(int object_type, const std::string& action);
-
 // The overview of the entries, in their order, as the map `map_name` on
 // `date`. Fast for maps of thousands of entries however many share an action.
 Overview make_overview(const MidiKeyList& midi_keys, const std::string& map_name,
