@@ -99,11 +99,17 @@ public:
     std::unique_ptr<MidiKey> new_mkey(int channel, int note, int midi_message) const;
     void order_midi_keys();
 
-    // Document commands. save() is true when the map was written.
+    // Document commands. save() is true when the map was written. A path
+    // from the working folder is taken from the root at once, and the map
+    // keeps it so.
     bool load(const wxString& path);
     bool save(const wxString& path);
     // Loads the map as "Load" does, and makes its folder the working one.
     bool open_map(const wxString& path);
+    // Where the file dialogs open: the map's folder, or the nearest one
+    // that still exists; the working folder for a map without a file; home
+    // when neither can be found.
+    wxString dialog_start_folder() const;
     // Opens the map after the first activation's set-up, as "Load" would.
     void open_at_start(const wxString& path) { m_start_map = path; }
     // The maps of "Open Recent", as kept in the user's settings and added to
@@ -235,7 +241,7 @@ private:
     bool save_to_own_file();
     // Puts the map first in "Open Recent", or takes it off, and keeps the
     // list in the settings.
-    void remember_map(const wxString& path);
+    void remember_map(const std::string& path);
     void forget_map(const wxString& path);
     void change_recent_maps(const std::function<void(RecentMaps&)>& change);
     // Takes the list as the settings keep it, when they can be read.
