@@ -161,9 +161,11 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
                                      wxDefaultSize, wxST_ELLIPSIZE_MIDDLE | wxST_NO_AUTORESIZE);
     recovery_text->SetMinSize(wxSize(RECOVERY_TEXT_MIN_WIDTH, 2 * recovery_text->GetCharHeight() + 4));
     recovery_sizer->Add(recovery_text, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    // Not "&Discard": Alt+D is Delete's.
+    // Not "&Discard": Alt+D is Delete's; nor Alt+S, Alt+N or Alt+C, those of
+    // the question about unsaved changes that Restore may ask. The third
+    // button reads "D&ismiss" only while these two are hidden.
     button_restore = new wxButton(recovery_panel, wxID_ANY, "&Restore");
-    button_discard = new wxButton(recovery_panel, wxID_ANY, "Di&scard");
+    button_discard = new wxButton(recovery_panel, wxID_ANY, "D&iscard");
     button_recovery_later = new wxButton(recovery_panel, wxID_ANY, "&Later");
     for ( wxButton* button : {button_restore, button_discard, button_recovery_later} )
         recovery_sizer->Add(button, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
