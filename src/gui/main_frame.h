@@ -271,7 +271,9 @@ private:
     void rescan_inputs();
     // Shows midi_info in the choice, unless it shows those names already,
     // with `selection` chosen (-1: none); true when it filled the choice.
-    bool show_inputs(int selection);
+    // With `gone`, the input waited for, which is no longer listed, follows
+    // the inputs as chosen, marked unplugged.
+    bool show_inputs(int selection, const wxString& gone = wxString());
     void input_failed(const wxString& problem);
     // Puts the tick's last message, in words, into the activity.
     void take_last_event();
