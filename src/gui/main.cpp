@@ -1,11 +1,13 @@
 #include "core/actions.h"
 #include "core/command_line.h"
 #include "gui/my_app.h"
+#include "gui/port/native_window.h"
 #include "gui/portmidi_device.h"
 #include "platform/arguments.h"
 #include "platform/shutdown_signal.h"
 
 #include <iostream>
+#include <string>
 
 int main(int argc, char** argv)
 {
@@ -25,6 +27,15 @@ int main(int argc, char** argv)
             return 2;
         case CommandLine::Action::Run:
             break;
+    }
+
+    // Before anything else is started: without a display there is nothing
+    // to run, and the toolkit would end the program by a fatal error.
+    std::string problem;
+    if ( !native_window::open_display(argc > 0 ? argv[0] : nullptr, problem) )
+    {
+        std::cerr << "tonvik: " << problem << "\n";
+        return 1;
     }
 
     PortMidiDevice midi;

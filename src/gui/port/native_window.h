@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class wxDialog;
 class wxTopLevelWindow;
 
@@ -7,6 +9,13 @@ class wxTopLevelWindow;
 // One implementation per port; ports that need nothing do nothing.
 namespace native_window
 {
+
+// Connects to the display before the toolkit is started, which has no
+// failure of its own to report when there is none and ends the program by a
+// fatal error instead. False, with what was tried in `problem` ("cannot open
+// display: DISPLAY=:1"), when there is no display; ports without one to
+// open always succeed. `program` is the name the program was started by.
+bool open_display(const char* program, std::string& problem);
 
 // Call before the first Show().
 void prepare_first_show(wxTopLevelWindow& window);

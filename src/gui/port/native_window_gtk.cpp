@@ -5,8 +5,43 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdlib>
+
 namespace native_window
 {
+
+namespace
+{
+
+// "NAME=value" when the variable is set and not empty.
+std::string setting(const char* name)
+{
+    const char* const value = std::getenv(name);
+    return value && *value ? std::string(name) + "=" + value : std::string();
+}
+
+} // namespace
+
+bool open_display(const char* program, std::string& problem)
+{
+    // With the program's name alone, as wxWidgets passes it (GTK names the
+    // application after it); wxWidgets' own call then finds GTK started.
+    std::string name = program ? program : "tonvik";
+    char* arguments[] = {name.data(), nullptr};
+    char** argv = arguments;
+    int argc = 1;
+    if ( gtk_init_check(&argc, &argv) )
+        return true;
+
+    const std::string wayland = setting("WAYLAND_DISPLAY");
+    const std::string x11 = setting("DISPLAY");
+    problem = "cannot open display: ";
+    if ( wayland.empty() && x11.empty() )
+        problem += "DISPLAY and WAYLAND_DISPLAY are not set";
+    else
+        problem += wayland + (wayland.empty() || x11.empty() ? "" : ", ") + x11;
+    return false;
+}
 
 void prepare_first_show(wxTopLevelWindow& window)
 {

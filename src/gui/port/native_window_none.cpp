@@ -3,6 +3,11 @@
 namespace native_window
 {
 
+bool open_display(const char*, std::string&)
+{
+    return true;
+}
+
 void prepare_first_show(wxTopLevelWindow&) {}
 
 void cancel_native_dialog(wxDialog&) {}
