@@ -33,7 +33,7 @@ class SaveError;
 //   selection.cpp          selection, the key panel and the grid's keys
 //   midi_input.cpp         MIDI devices, polling and learning
 //   document_commands.cpp  New, Load, Open Recent, dropped maps, Save, Save as
-//   dialog_commands.cpp    the action chooser and key simulation
+//   dialog_commands.cpp    the action chooser, key simulation and About
 class MainFrame : public main_frame, private MapDocumentListener
 {
 public:
@@ -135,6 +135,7 @@ protected:
     void onMenuSelectSave(wxCommandEvent& event) override;
     void OnMenuSelectRefreshMidi(wxCommandEvent& event) override;
     void OnMennuSimulate(wxCommandEvent& event) override;
+    void OnMenuSelectAbout(wxCommandEvent& event) override;
     void OnMenuSelectUndo(wxCommandEvent& event) override;
     void OnMenuSelectRedo(wxCommandEvent& event) override;
     void OnAcceleratorQuit(wxCommandEvent& event) override;
@@ -145,6 +146,7 @@ protected:
     void OnGridRangeSelecting(wxGridRangeSelectEvent& event) override;
     void OnGridRangeSelected(wxGridRangeSelectEvent& event) override;
     void OnGridKeyDown(wxKeyEvent& event) override;
+    void OnGridColLabelMotion(wxMouseEvent& event) override;
     void OnButtonClickDelete(wxCommandEvent& event) override;
     void OnButtonClickSetAction(wxCommandEvent& event) override;
     void OnRadioBoxMidiMessageType(wxCommandEvent& event) override;

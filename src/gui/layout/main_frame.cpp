@@ -190,6 +190,8 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     grid->SetColLabelValue(0, "Type");
     grid->SetColLabelValue(1, "Note");
     grid->SetColLabelValue(2, "Action to execute");
+    // Blank, so that the column is no wider than its marks; the controller
+    // names it for the mouse and for screen readers.
     grid->SetColLabelValue(3, " ");
     grid->SetColLabelAlignment(wxALIGN_CENTER, wxALIGN_CENTER);
     grid->SetRowSize(0, 30);
@@ -306,6 +308,7 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     Bind(wxEVT_MENU, &main_frame::OnMenuSelectRefreshMidi, this,
          menu_item_refresh_midi->GetId());
     Bind(wxEVT_MENU, &main_frame::OnMennuSimulate, this, menu_item_simulate_key->GetId());
+    Bind(wxEVT_MENU, &main_frame::OnMenuSelectAbout, this, menu_item_about->GetId());
     Bind(wxEVT_MENU, &main_frame::OnMenuSelectUndo, this, menu_item_undo->GetId());
     Bind(wxEVT_MENU, &main_frame::OnMenuSelectRedo, this, menu_item_redo->GetId());
     Bind(wxEVT_MENU, &main_frame::OnAcceleratorQuit, this, ID_QUIT);
@@ -320,6 +323,7 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     // Key events do not travel up to the frame; bound on the grid, they come
     // before the grid's own handling of the key.
     grid->Bind(wxEVT_KEY_DOWN, &main_frame::OnGridKeyDown, this);
+    grid->GetGridColLabelWindow()->Bind(wxEVT_MOTION, &main_frame::OnGridColLabelMotion, this);
     Bind(wxEVT_BUTTON, &main_frame::OnButtonClickDelete, this, button_delete->GetId());
     Bind(wxEVT_BUTTON, &main_frame::OnButtonClickSetAction, this, button_set_action->GetId());
     Bind(wxEVT_RADIOBOX, &main_frame::OnRadioBoxMidiMessageType, this,
