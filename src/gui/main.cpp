@@ -7,7 +7,6 @@
 #include "platform/shutdown_signal.h"
 
 #include <iostream>
-#include <string>
 
 int main(int argc, char** argv)
 {
@@ -29,15 +28,6 @@ int main(int argc, char** argv)
             break;
     }
 
-    // Before anything else is started: without a display there is nothing
-    // to run, and the toolkit would end the program by a fatal error.
-    std::string problem;
-    if ( !native_window::open_display(argc > 0 ? argv[0] : nullptr, problem) )
-    {
-        std::cerr << "tonvik: " << problem << "\n";
-        return 1;
-    }
-
     PortMidiDevice midi;
     midi.initialize();
     prepare_actions();
@@ -47,7 +37,13 @@ int main(int argc, char** argv)
     wxApp::SetInstance(new MyApp(midi, wxString::FromUTF8(line.map)));
     // The arguments were the program's own; the toolkit gets none of them.
     int toolkit_argc = argc > 0 ? 1 : 0;
-    const int status = wxEntry(toolkit_argc, argv);
+    int status = wxEntry(toolkit_argc, argv);
+    if ( MyApp::toolkit_failed() )
+    {
+        // Without a display, as over ssh: said once, in the program's words.
+        std::cerr << "tonvik: " << native_window::start_problem() << "\n";
+        status = 1;
+    }
 
     if ( midi.is_initialized() )
         midi.terminate();

@@ -10,12 +10,10 @@ class wxTopLevelWindow;
 namespace native_window
 {
 
-// Connects to the display before the toolkit is started, which has no
-// failure of its own to report when there is none and ends the program by a
-// fatal error instead. False, with what was tried in `problem` ("cannot open
-// display: DISPLAY=:1"), when there is no display; ports without one to
-// open always succeed. `program` is the name the program was started by.
-bool open_display(const char* program, std::string& problem);
+// Why the toolkit could not start, for the one line the program prints
+// then: on GTK that no display could be opened, with what was tried
+// ("cannot open display: DISPLAY=:1").
+std::string start_problem();
 
 // Call before the first Show().
 void prepare_first_show(wxTopLevelWindow& window);

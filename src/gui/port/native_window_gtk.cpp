@@ -22,25 +22,18 @@ std::string setting(const char* name)
 
 } // namespace
 
-bool open_display(const char* program, std::string& problem)
+std::string start_problem()
 {
-    // With the program's name alone, as wxWidgets passes it (GTK names the
-    // application after it); wxWidgets' own call then finds GTK started.
-    std::string name = program ? program : "tonvik";
-    char* arguments[] = {name.data(), nullptr};
-    char** argv = arguments;
-    int argc = 1;
-    if ( gtk_init_check(&argc, &argv) )
-        return true;
-
+    // GTK starts only once it has a display; GDK tries Wayland and X11 as
+    // these say (and Wayland's usual socket without them).
     const std::string wayland = setting("WAYLAND_DISPLAY");
     const std::string x11 = setting("DISPLAY");
-    problem = "cannot open display: ";
+    std::string problem = "cannot open display: ";
     if ( wayland.empty() && x11.empty() )
         problem += "DISPLAY and WAYLAND_DISPLAY are not set";
     else
         problem += wayland + (wayland.empty() || x11.empty() ? "" : ", ") + x11;
-    return false;
+    return problem;
 }
 
 void prepare_first_show(wxTopLevelWindow& window)

@@ -3,9 +3,9 @@
 namespace native_window
 {
 
-bool open_display(const char*, std::string&)
+std::string start_problem()
 {
-    return true;
+    return "the windows cannot be made";
 }
 
 void prepare_first_show(wxTopLevelWindow&) {}
