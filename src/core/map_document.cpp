@@ -4,6 +4,7 @@
 #include "core/map_reader.h"
 #include "core/map_writer.h"
 #include "core/notify.h"
+#include "platform/native_path.h"
 #include "platform/safe_file.h"
 
 #include <algorithm>
@@ -416,17 +417,21 @@ void MapDocument::new_map()
 
 void MapDocument::load(const std::string& path)
 {
-    replace(read_map_file(path), path);
+    // From the root: the working folder may move, and a path from it would
+    // then lead Save to another file.
+    const std::string whole = absolute_path(path);
+    replace(read_map_file(whole), whole);
     tell_unknown_actions();
 }
 
 void MapDocument::save(const std::string& path)
 {
+    const std::string whole = absolute_path(path);
     const std::string text = create_xml(m_midi_keys);
     // Until the file is written the map keeps the file it had, so that a
     // later Save does not go silently to a file that never was.
-    write_file_safely(path, text);
-    m_filename = path;
+    write_file_safely(whole, text);
+    m_filename = whole;
     m_over_write = true;
     m_clean = m_done;
     notify(MapChange(MapChange::Cause::Save));

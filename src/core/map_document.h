@@ -146,12 +146,14 @@ public:
     void restore(MidiKeyList entries, const std::string& filename);
     // Reads the map file and replaces the map by it, then tells the user,
     // once, of the actions the catalogue lacks. Throws MapFileError, with
-    // the map unchanged, when the file cannot be read.
+    // the map unchanged, when the file cannot be read. The map's file, and
+    // the path in the error, are from the root (absolute_path()), so that
+    // they name the same file wherever the program works later.
     void load(const std::string& path);
-    // Writes the map to `path` through the safe save and makes it the map's
-    // file, to be replaced without asking from now on. Throws SaveError when
-    // the file could not be written; the map then keeps the file it had and
-    // stays unsaved.
+    // Writes the map to `path` through the safe save and makes it, from the
+    // root, the map's file, to be replaced without asking from now on.
+    // Throws SaveError when the file could not be written; the map then
+    // keeps the file it had and stays unsaved.
     void save(const std::string& path);
 
     bool can_undo() const { return m_done > 0; }

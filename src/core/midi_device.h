@@ -50,6 +50,11 @@ public:
     // every open input. nullopt when the system cannot tell.
     virtual std::optional<std::string> system_inputs() = 0;
 
+    // Why the system's MIDI layer could not be reached at the library's
+    // last start, in the system's words ("open /dev/snd/seq failed: No such
+    // file or directory"); empty when nothing was amiss.
+    virtual std::string system_problem() const = 0;
+
     // `buffer_size` events wait for read() at the most (0: the library's
     // default); what comes while it is full is lost. nullptr when the input
     // cannot be opened; `problem` then says why, in the library's words.

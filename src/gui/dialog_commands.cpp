@@ -3,7 +3,10 @@
 #include "core/text.h"
 #include "gui/dialog_actions.h"
 #include "gui/dialog_simulate.h"
+#include "gui/licence.h"
 
+#include <wx/aboutdlg.h>
+#include <wx/generic/aboutdlgg.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobox.h>
 #include <wx/textctrl.h>
@@ -16,6 +19,10 @@ void MainFrame::OnButtonClickSetAction(wxCommandEvent& event)
         // move the selection, so the entry is held by identity, not by index.
         const MidiKey* const entry = &m_document.entry(m_document.selected_mkey());
         DialogActions dialog(this, entry->object_type, entry->action);
+        // The entry it is for, as the grid shows it: other controls learned
+        // meanwhile may take the selection.
+        dialog.SetTitle(wxString::Format("Action for %s %s", object_type_name(entry->object_type),
+                                         wxString::FromUTF8(key_text(*entry))));
         if ( dialog.ShowModal() == wxID_OK )
             m_document.set_action(entry, dialog.get_action());
     }
@@ -42,5 +49,23 @@ void MainFrame::OnMennuSimulate(wxCommandEvent& event)
         // Validation, with its own boxes, is that of a learned control.
         new_midi_key_used(channel, note, midi_message);
     }
+    event.Skip();
+}
+
+void MainFrame::OnMenuSelectAbout(wxCommandEvent& event)
+{
+    wxAboutDialogInfo info;
+    info.SetName("Tonvik");
+    info.SetVersion(TONVIK_VERSION);
+    info.SetDescription("Builds MIDI maps for a lighting console: it learns the controls of a "
+                        "MIDI controller as you use them\nand gives each one of the console's "
+                        "actions.");
+    info.SetCopyright(wxString::FromUTF8(TONVIK_COPYRIGHT));
+    info.SetLicence("Released under the MIT licence:\n\n" + wxString::FromUTF8(TONVIK_LICENCE));
+    info.SetIcon(GetIcon());
+    // The generic box, modal, rather than GTK's own, which stays open beside
+    // the window and which tests cannot answer.
+    wxGenericAboutDialog dialog(info, this);
+    dialog.ShowModal();
     event.Skip();
 }

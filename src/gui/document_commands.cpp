@@ -1,5 +1,6 @@
 #include "gui/main_frame.h"
 
+#include "core/dialog_folder.h"
 #include "core/map_reader.h"
 #include "gui/settings.h"
 #include "gui/text_conversion.h"
@@ -13,6 +14,7 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
+#include <wx/utils.h>
 
 #include <exception>
 #include <filesystem>
@@ -62,15 +64,6 @@ bool has_map_name(const wxString& path)
     return name.EndsWith(MAP_EXTENSION) || name.EndsWith(".xml");
 }
 
-// The path from the root: a relative one means another file once the
-// working folder has moved.
-std::string whole_path(const wxString& path)
-{
-    std::error_code error;
-    const std::filesystem::path whole = std::filesystem::absolute(fs_path(path), error);
-    return error ? path.utf8_string() : whole.lexically_normal().u8string();
-}
-
 // A file's name, for messages about it.
 wxString name_of(const wxString& path)
 {
@@ -103,9 +96,13 @@ bool ask_yes_no(const wxString& question, wxWindow* parent)
            wxYES;
 }
 
-bool confirm_overwrite(wxWindow* parent)
+// Names the file under the question: a Yes replaces that one.
+bool confirm_overwrite(const wxString& path, wxWindow* parent)
 {
-    return ask_yes_no("File exists over write?", parent);
+    wxMessageDialog question(parent, "File exists over write?", "File already exists",
+                             wxYES_NO | wxICON_QUESTION);
+    question.SetExtendedMessage(path);
+    return question.ShowModal() == wxID_YES;
 }
 
 // The question about the file that the added extension leads to names it, so
@@ -115,9 +112,10 @@ bool confirm_overwrite_of(const wxString& path, wxWindow* parent)
     return ask_yes_no(path + "\nexists. Over write it?", parent);
 }
 
-std::optional<wxString> choose_save_path(FileChooser& chooser, wxWindow* parent)
+std::optional<wxString> choose_save_path(FileChooser& chooser, wxWindow* parent,
+                                        const wxString& folder)
 {
-    const FileChooser::Request request{"Save file as ...", wxGetCwd(), wildcard,
+    const FileChooser::Request request{"Save file as ...", folder, wildcard,
                                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT};
     wxString path;
     if ( !chooser.choose(parent, request, path) )
@@ -125,8 +123,9 @@ std::optional<wxString> choose_save_path(FileChooser& chooser, wxWindow* parent)
     return path;
 }
 
-wxString describe_load_problem(const wxString& path, const MapFileError& error)
+wxString describe_load_problem(const MapFileError& error)
 {
+    const wxString path = wxString::FromUTF8(error.path());
     wxString text = "Problem loading the file\n" + path + "\n";
     if ( error.line() > 0 && error.column() > 0 )
         text += wxString::Format("line %d, column %d: ", error.line(), error.column());
@@ -188,7 +187,7 @@ void MainFrame::OnMenuSelectOpen(wxCommandEvent& event)
     }
 
     const FileChooser::Request request{
-        "Choose a file", wxGetCwd(), wildcard,
+        "Choose a file", dialog_start_folder(), wildcard,
         wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_PREVIEW | wxFD_CHANGE_DIR};
     wxString path;
     if ( file_chooser->choose(this, request, path) )
@@ -246,9 +245,9 @@ void MainFrame::open_dropped(const std::vector<wxString>& files)
         tell("Only " + name_of(path) + " was opened: one map is opened at a time.", this);
 }
 
-void MainFrame::remember_map(const wxString& path)
+void MainFrame::remember_map(const std::string& path)
 {
-    change_recent_maps([&](RecentMaps& recent) { recent.add(whole_path(path)); });
+    change_recent_maps([&](RecentMaps& recent) { recent.add(path); });
 }
 
 void MainFrame::forget_map(const wxString& path)
@@ -290,24 +289,30 @@ void MainFrame::show_recent_maps()
 
 bool MainFrame::open_map(const wxString& path)
 {
-    const bool loaded = load(path);
+    if ( !load(path) )
+        return false;
 
     // wxFD_CHANGE_DIR only acts inside wxFileDialog, which a chooser need
-    // not use. Moving after the load keeps a relative path meaning what it
-    // meant when it was chosen. When the folder cannot be entered the load
-    // has failed and said so; a second message would add nothing.
-    const wxString folder = wxFileName(path).GetPath();
+    // not use. The map's path is from the root, so the move changes which
+    // file it names no more than it changes the folder the dialogs open in.
+    const wxString folder = wxFileName(wxString::FromUTF8(m_document.filename())).GetPath();
     if ( !folder.empty() )
     {
         wxLogNull quiet;
         wxSetWorkingDirectory(folder);
     }
-    return loaded;
+    return true;
+}
+
+wxString MainFrame::dialog_start_folder() const
+{
+    return wxString::FromUTF8(dialog_folder(m_document.filename(), wxGetHomeDir().utf8_string()));
 }
 
 void MainFrame::OnMenuSelectSaveas(wxCommandEvent& event)
 {
-    if ( const std::optional<wxString> path = choose_save_path(*file_chooser, this) )
+    if ( const std::optional<wxString> path =
+             choose_save_path(*file_chooser, this, dialog_start_folder()) )
         save(*path);
     event.Skip();
 }
@@ -322,7 +327,8 @@ bool MainFrame::save_to_own_file()
 {
     if ( !m_document.filename().empty() )
         return save(wxString::FromUTF8(m_document.filename()));
-    const std::optional<wxString> path = choose_save_path(*file_chooser, this);
+    const std::optional<wxString> path =
+        choose_save_path(*file_chooser, this, dialog_start_folder());
     return path && save(*path);
 }
 
@@ -334,22 +340,25 @@ bool MainFrame::load(const wxString& path)
     }
     catch ( const MapFileError& error )
     {
-        wxMessageBox(describe_load_problem(path, error), "Problems", wxOK | wxICON_ERROR, this);
+        wxMessageBox(describe_load_problem(error), "Problems", wxOK | wxICON_ERROR, this);
         return false;
     }
-    status_bar->SetStatusText(path);
-    remember_map(path);
+    status_bar->SetStatusText(wxString::FromUTF8(m_document.filename()));
+    remember_map(m_document.filename());
     return true;
 }
 
-bool MainFrame::save(const wxString& path)
+bool MainFrame::save(const wxString& chosen)
 {
+    // The questions name the file that would be replaced, from the root, as
+    // the map will keep it.
+    const wxString path = wxString::FromUTF8(absolute_path(chosen.utf8_string()));
     const wxString filename = wxString::FromUTF8(m_document.filename());
     const bool over_write = m_document.over_write();
     wxString asked;
     if ( !over_write && path_exists(path) )
     {
-        if ( !confirm_overwrite(this) )
+        if ( !confirm_overwrite(path, this) )
             return false;
         asked = path;
     }
@@ -375,7 +384,7 @@ bool MainFrame::save(const wxString& path)
         report_save_problem(error);
         return false;
     }
-    remember_map(target);
+    remember_map(m_document.filename());
     return true;
 }
 
@@ -383,12 +392,25 @@ void MainFrame::report_save_problem(const SaveError& error)
 {
     // Where and why first, then what the user has on disk now, which decides
     // what to do next.
-    wxString details = from_8bit(error.path()) + "\n" + from_8bit(error.reason()) + "\n\n";
+    const wxString path = from_8bit(error.path());
+    wxString details = path + "\n" + from_8bit(error.reason()) + "\n\n";
     switch ( error.outcome() )
     {
         case SaveError::Outcome::Unchanged:
-            details += "The map on disk is unchanged.";
+        {
+            // The file system is as it was before the save: what stands at
+            // the name now stood there then.
+            if ( path_exists(path) )
+            {
+                details += "The map on disk is unchanged.";
+                break;
+            }
+            const wxString folder = wxFileName(path).GetPath();
+            if ( !folder.empty() && is_missing(folder) )
+                details += "The folder " + folder + " does not exist.\n";
+            details += "Nothing was written.";
             break;
+        }
         case SaveError::Outcome::BackupKept:
             details += "The map on disk may be incomplete. Its text from before this save is "
                        "kept in\n" + from_8bit(error.kept_path());

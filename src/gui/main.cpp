@@ -3,6 +3,7 @@
 #include "core/map_reader.h"
 #include "core/overview.h"
 #include "gui/my_app.h"
+#include "gui/port/native_window.h"
 #include "gui/portmidi_device.h"
 #include "platform/arguments.h"
 #include "platform/safe_file.h"
@@ -74,7 +75,13 @@ int main(int argc, char** argv)
     wxApp::SetInstance(new MyApp(midi, wxString::FromUTF8(line.map)));
     // The arguments were the program's own; the toolkit gets none of them.
     int toolkit_argc = argc > 0 ? 1 : 0;
-    const int status = wxEntry(toolkit_argc, argv);
+    int status = wxEntry(toolkit_argc, argv);
+    if ( MyApp::toolkit_failed() )
+    {
+        // Without a display, as over ssh: said once, in the program's words.
+        std::cerr << "tonvik: " << native_window::start_problem() << "\n";
+        status = 1;
+    }
 
     if ( midi.is_initialized() )
         midi.terminate();

@@ -28,6 +28,13 @@ constexpr unsigned long ERROR_COLOR = 8454143;
 // whatever the theme: a dark theme's light text would vanish on them.
 const wxColour KIND_TEXT_COLOUR(0, 0, 0);
 
+// The last column (the marks below), whose label is blank: its name is told
+// to the mouse and to screen readers.
+constexpr int SHARED_COLUMN = 3;
+const char* const SHARED_COLUMN_NAME = "Shared";
+const wchar_t* const SHARED_COLUMN_TIP =
+    L"Shared: \u2261 marks an action that another control runs too";
+
 // The last column's mark of an entry whose action `count` entries share,
 // a blank for an action of its own. How many, and which, the key panel
 // says: a count here would change on every row of a shared action each
@@ -95,6 +102,11 @@ MainFrame::MainFrame(wxWindow* parent, MidiDevice& midi_device,
     accessibility::set_label_for(*midi_channel_label, *midi_octave_text);
     accessibility::set_label_for(*note_label, *note_text);
     accessibility::set_label_for(*action_label, *action_text);
+    // The column labels are drawn, not read: their window is named after them.
+    wxString columns = "Columns:";
+    for ( int col = 0; col < SHARED_COLUMN; ++col )
+        columns << " " << grid->GetColLabelValue(col) << ",";
+    accessibility::set_name(*grid->GetGridColLabelWindow(), columns + " " + SHARED_COLUMN_NAME);
 
     read_recent_maps();
     show_recent_maps();
@@ -165,6 +177,23 @@ void MainFrame::describe_selection()
         accessibility::set_name(*window, name);
         accessibility::set_description(*window, description);
     }
+}
+
+void MainFrame::OnGridColLabelMotion(wxMouseEvent& event)
+{
+    int x = 0;
+    grid->CalcUnscrolledPosition(event.GetX(), 0, &x, nullptr);
+    const wxString tip =
+        grid->XToCol(x) == SHARED_COLUMN ? wxString(SHARED_COLUMN_TIP) : wxString();
+    wxWindow* const labels = grid->GetGridColLabelWindow();
+    if ( labels->GetToolTipText() != tip )
+    {
+        if ( tip.empty() )
+            labels->UnsetToolTip();
+        else
+            labels->SetToolTip(tip);
+    }
+    event.Skip();
 }
 
 void MainFrame::fit_grid()

@@ -35,7 +35,7 @@ struct Overview;
 //   selection.cpp          selection, the key panel and the grid's keys
 //   midi_input.cpp         MIDI devices, polling and learning
 //   document_commands.cpp  New, Load, Open Recent, dropped maps, Save, Save as
-//   dialog_commands.cpp    the action chooser and key simulation
+//   dialog_commands.cpp    the action chooser, key simulation and About
 //   overview_commands.cpp  Export Overview, Page Setup, Print Preview, Print
 class MainFrame : public main_frame, private MapDocumentListener
 {
@@ -102,11 +102,17 @@ public:
     std::unique_ptr<MidiKey> new_mkey(int channel, int note, int midi_message) const;
     void order_midi_keys();
 
-    // Document commands. save() is true when the map was written.
+    // Document commands. save() is true when the map was written. A path
+    // from the working folder is taken from the root at once, and the map
+    // keeps it so.
     bool load(const wxString& path);
     bool save(const wxString& path);
     // Loads the map as "Load" does, and makes its folder the working one.
     bool open_map(const wxString& path);
+    // Where the file dialogs open: the map's folder, or the nearest one
+    // that still exists; the working folder for a map without a file; home
+    // when neither can be found.
+    wxString dialog_start_folder() const;
     // Opens the map after the first activation's set-up, as "Load" would.
     void open_at_start(const wxString& path) { m_start_map = path; }
     // The maps of "Open Recent", as kept in the user's settings and added to
@@ -143,6 +149,7 @@ protected:
     void OnMenuSelectPrint(wxCommandEvent& event) override;
     void OnMenuSelectRefreshMidi(wxCommandEvent& event) override;
     void OnMennuSimulate(wxCommandEvent& event) override;
+    void OnMenuSelectAbout(wxCommandEvent& event) override;
     void OnMenuSelectUndo(wxCommandEvent& event) override;
     void OnMenuSelectRedo(wxCommandEvent& event) override;
     void OnAcceleratorQuit(wxCommandEvent& event) override;
@@ -153,6 +160,7 @@ protected:
     void OnGridRangeSelecting(wxGridRangeSelectEvent& event) override;
     void OnGridRangeSelected(wxGridRangeSelectEvent& event) override;
     void OnGridKeyDown(wxKeyEvent& event) override;
+    void OnGridColLabelMotion(wxMouseEvent& event) override;
     void OnButtonClickDelete(wxCommandEvent& event) override;
     void OnButtonClickSetAction(wxCommandEvent& event) override;
     void OnRadioBoxMidiMessageType(wxCommandEvent& event) override;
@@ -254,7 +262,7 @@ private:
     bool save_to_own_file();
     // Puts the map first in "Open Recent", or takes it off, and keeps the
     // list in the settings.
-    void remember_map(const wxString& path);
+    void remember_map(const std::string& path);
     void forget_map(const wxString& path);
     void change_recent_maps(const std::function<void(RecentMaps&)>& change);
     // Takes the list as the settings keep it, when they can be read.
@@ -284,7 +292,9 @@ private:
     void rescan_inputs();
     // Shows midi_info in the choice, unless it shows those names already,
     // with `selection` chosen (-1: none); true when it filled the choice.
-    bool show_inputs(int selection);
+    // With `gone`, the input waited for, which is no longer listed, follows
+    // the inputs as chosen, marked unplugged.
+    bool show_inputs(int selection, const wxString& gone = wxString());
     void input_failed(const wxString& problem);
     // Puts the tick's last message, in words, into the activity.
     void take_last_event();

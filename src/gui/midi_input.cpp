@@ -101,7 +101,7 @@ std::vector<std::pair<int, wxString>> MainFrame::get_midi_devices_info()
     return inputs;
 }
 
-bool MainFrame::show_inputs(int selection)
+bool MainFrame::show_inputs(int selection, const wxString& gone)
 {
     std::vector<wxString> shown;
     for ( unsigned i = 0; i < midi_choices->GetCount(); ++i )
@@ -109,6 +109,13 @@ bool MainFrame::show_inputs(int selection)
     std::vector<wxString> names;
     for ( const auto& device : midi_info )
         names.push_back(device.second);
+    // A choice with nothing chosen shows nothing at all, not even the
+    // inputs that remain.
+    if ( !gone.empty() && !midi_info.empty() )
+    {
+        names.push_back(gone + " (unplugged)");
+        selection = static_cast<int>(names.size()) - 1;
+    }
 
     // Filling the list again would close it under a user who has it open.
     bool changed = false;
@@ -163,12 +170,16 @@ void MainFrame::select_midi_input()
     if ( !midi_choices->IsEnabled() )
         return;
 
+    // The item of an input that was unplugged, after the inputs, opens
+    // nothing.
     const int selection = midi_choices->GetSelection();
     if ( selection >= 0 && selection < static_cast<int>(midi_info.size()) )
     {
         m_wanted = wanted_at(selection, false);
         m_wanted_missing = false;
         open_input_at(selection);
+        // The unplugged input is no longer the one waited for.
+        show_inputs(selection);
     }
     show_activity();
 }
@@ -301,7 +312,8 @@ void MainFrame::rescan_inputs()
         }
     }
 
-    const bool relisted = show_inputs(position);
+    const bool relisted = show_inputs(position, position < 0 && m_wanted ? m_wanted->name
+                                                                          : wxString());
     if ( position >= 0 )
     {
         m_wanted_missing = false;
@@ -334,6 +346,9 @@ wxString MainFrame::activity() const
     switch ( m_activity.state )
     {
     case Activity::State::NoInput:
+        // Without the system's MIDI layer, plugging in would not help.
+        if ( !midi.system_problem().empty() )
+            return "No MIDI input: " + from_8bit(midi.system_problem());
         return "No MIDI input: plug in a controller (or choose Refresh Midi)";
     case Activity::State::CannotOpen:
         return "Cannot open " + name + ": " + m_midi_problem;

@@ -5,12 +5,22 @@
 #include "gui/layout/icon.h"
 
 #include <wx/icon.h>
+#include <wx/log.h>
 
 MyApp::MyApp(MidiDevice& midi, const wxString& map)
     : m_midi(midi),
       m_map(map)
 {
     Bind(wxEVT_ACTIVATE_APP, &MyApp::OnActivateApp, this);
+}
+
+bool MyApp::Initialize(int& argc, wxChar** argv)
+{
+    // wxGTK reports a failure to start in a message box, which needs the
+    // display it lacks: GTK then ends the program by a fatal error.
+    wxLogNull quiet;
+    s_toolkit_failed = !wxApp::Initialize(argc, argv);
+    return !s_toolkit_failed;
 }
 
 bool MyApp::OnInit()

@@ -34,7 +34,13 @@ PortMidiInput* as_portmidi(MidiDevice::Input& input)
 
 bool PortMidiDevice::initialize()
 {
+    // On Linux without an ALSA sequencer, PortMidi starts and finds nothing,
+    // and ALSA would say why on standard error at every start.
+    keep_midi_system_quiet();
+    // What ALSA said before, while inputs were read, is not this start's.
+    take_midi_system_problem();
     const PmError error = Pm_Initialize();
+    m_system_problem = take_midi_system_problem();
     m_initialized = error == pmNoError;
     return m_initialized;
 }

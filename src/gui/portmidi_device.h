@@ -11,6 +11,7 @@ public:
     int count_devices() override;
     bool describe(int id, Info& info) override;
     std::optional<std::string> system_inputs() override;
+    std::string system_problem() const override { return m_system_problem; }
     std::unique_ptr<Input> open_input(int id, int buffer_size, std::string& problem) override;
     int read(Input& input, MidiEvent* events, int max) override;
     std::string error_text(int error) override;
@@ -18,4 +19,5 @@ public:
 
 private:
     bool m_initialized = false;
+    std::string m_system_problem;
 };

@@ -10,6 +10,7 @@
 #include <wx/dialog.h>
 #include <wx/filename.h>
 #include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
 #include <wx/weakref.h>
@@ -339,6 +340,18 @@ void RecoveryKeeper::on_restore(wxCommandEvent& /* event */)
 void RecoveryKeeper::on_discard(wxCommandEvent& /* event */)
 {
     if ( m_offers.empty() || !m_offers.front().problem.empty() )
+        return;
+    // Nothing else holds the kept map: a slip of the mouse must not lose it.
+    const KeptMap& map = m_offers.front();
+    const std::string path = map.path;
+    wxMessageDialog question(&m_frame,
+                             "Discard the kept map of " + map_name(map) + ", "
+                                 + controls_text(map.entries.size())
+                                 + "? It cannot be restored.",
+                             "Tonvik", wxOK | wxCANCEL | wxCANCEL_DEFAULT | wxICON_WARNING);
+    question.SetOKCancelLabels("&Discard", wxID_CANCEL);
+    // Ended as Cancel too when the program is asked to end meanwhile.
+    if ( question.ShowModal() != wxID_OK || m_offers.empty() || m_offers.front().path != path )
         return;
     try
     {

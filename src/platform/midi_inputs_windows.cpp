@@ -20,3 +20,13 @@ std::optional<std::string> system_midi_inputs()
     }
     return inputs;
 }
+
+void keep_midi_system_quiet()
+{
+    // WinMM prints nothing of its own.
+}
+
+std::string take_midi_system_problem()
+{
+    return std::string();
+}

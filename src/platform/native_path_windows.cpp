@@ -30,3 +30,17 @@ std::string path_in_folder(const std::string& folder, const std::string& name)
 {
     return folder + "\\" + name;
 }
+
+std::string absolute_path(const std::string& path)
+{
+    if ( path.empty() )
+        return path;
+    try
+    {
+        return utf8_from_wide(full_path_name(wide_from_utf8(path)));
+    }
+    catch ( const std::system_error& )
+    {
+        return path;
+    }
+}

@@ -43,6 +43,28 @@ std::string utf8_from_ansi(const std::string& text)
     return utf8_from_wide(wide);
 }
 
+std::wstring full_path_name(const std::wstring& path)
+{
+    std::vector<wchar_t> full(MAX_PATH);
+    for ( ;; )
+    {
+        const DWORD length = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()),
+                                                full.data(), nullptr);
+        if ( length == 0 )
+        {
+            throw std::system_error(ENOENT, std::generic_category(),
+                                    "no valid path: " + utf8_from_wide(path));
+        }
+        if ( length < full.size() )
+        {
+            full.resize(length);
+            break;
+        }
+        full.resize(length);
+    }
+    return std::wstring(full.begin(), full.end());
+}
+
 std::wstring extended_length_path(const std::string& path)
 {
     const std::wstring wide = wide_from_utf8(path);
@@ -51,21 +73,7 @@ std::wstring extended_length_path(const std::string& path)
 
     // GetFullPathNameW also turns slashes into backslashes, which the
     // prefixed form no longer does.
-    std::vector<wchar_t> full(MAX_PATH);
-    for ( ;; )
-    {
-        const DWORD length = ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()),
-                                                full.data(), nullptr);
-        if ( length == 0 )
-            throw std::system_error(ENOENT, std::generic_category(), "no valid path: " + path);
-        if ( length < full.size() )
-        {
-            full.resize(length);
-            break;
-        }
-        full.resize(length);
-    }
-    const std::wstring absolute(full.begin(), full.end());
+    const std::wstring absolute = full_path_name(wide);
     if ( absolute.rfind(L"\\\\", 0) == 0 )
         return L"\\\\?\\UNC\\" + absolute.substr(2);
     return L"\\\\?\\" + absolute;

@@ -17,6 +17,12 @@ std::string utf8_from_ansi(const std::string& text);
 // form of extended_length_path.
 std::wstring wide_path(const std::string& path);
 
+// `path` from the root, as Windows reads it from the working folder (and
+// the drive's own working folder for "C:name"): "." and ".." taken out and
+// slashes made backslashes. Throws std::system_error when Windows finds no
+// path in it.
+std::wstring full_path_name(const std::wstring& path);
+
 // `path` made absolute, with "\\?\" in front so that it may be longer than
 // MAX_PATH (260) characters.
 std::wstring extended_length_path(const std::string& path);

@@ -1,11 +1,12 @@
 #!/bin/sh
 # The real program's command line: --help, --version and a wrong option
-# answer without a display; "tonvik MAP" opens MAP once the window is set up,
-# read over AT-SPI as a screen reader reads the grid, and lists it in "Open
-# Recent" for the next start; a map that cannot be read is told in the load's
-# box, leaves the new map and is not listed. Runs under a
-# window manager on the X display given by xvfb-run and on a private D-Bus
-# session, with the PortMidi stand-in preloaded.
+# answer without a display, and a start without one says so in a line;
+# "tonvik MAP" opens MAP once the window is set up, read over AT-SPI as a
+# screen reader reads the grid, and lists it in "Open Recent" for the next
+# start; a map that cannot be read is told in the load's box, leaves the new
+# map and is not listed; a map named from a sub-folder is saved where it came
+# from. Runs under a window manager on the X display given by xvfb-run and on
+# a private D-Bus session, with the PortMidi stand-in preloaded.
 # Usage: command_line.sh tonvik libfake_portmidi.so python3
 set -u
 
@@ -34,14 +35,32 @@ status=$?
 grep -qx 'Usage: tonvik \[--help\] \[--version\] \[MAP\]' "$work/err" ||
     fail "an unknown option printed: $(cat "$work/err")"
 
+# Without a display, as over ssh without X forwarding: one line saying what
+# was tried, and status 1, rather than the toolkit's errors and a trap.
+for display in "" :7777; do
+    if [ -z "$display" ]; then
+        env -u DISPLAY -u WAYLAND_DISPLAY "$program" >"$work/out" 2>"$work/err"
+        status=$?
+        said="tonvik: cannot open display: DISPLAY and WAYLAND_DISPLAY are not set"
+    else
+        env -u WAYLAND_DISPLAY DISPLAY="$display" "$program" >"$work/out" 2>"$work/err"
+        status=$?
+        said="tonvik: cannot open display: DISPLAY=$display"
+    fi
+    [ "$status" -eq 1 ] || fail "without a display ('$display') the program exited with $status"
+    [ "$(cat "$work/err")" = "$said" ] ||
+        fail "without a display ('$display') the program printed: $(cat "$work/err")"
+    [ ! -s "$work/out" ] || fail "without a display it printed to standard output: $(cat "$work/out")"
+done
+
 # open [MAP]: starts the program, on MAP if given, named from the working
-# folder. Its settings are kept in $work/config, never in the home of whoever
-# runs the tests.
+# folder, $from or by default $work/cwd. Its settings are kept in
+# $work/config, never in the home of whoever runs the tests.
 open()
 {
     mkdir -p "$work/cwd"
     (
-        cd "$work/cwd" &&
+        cd "${from:-$work/cwd}" &&
         XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" \
         TONVIK_FAKE_MIDI_DEVICES="$work/devices" TONVIK_FAKE_MIDI_PLAY="$work/play" \
         TONVIK_FAKE_MIDI_LOG="$work/log" LD_PRELOAD="$fake" \
@@ -99,6 +118,32 @@ done
 # Maps that could not be loaded are not listed.
 [ "$(cat "$settings")" = "$recent" ] || fail "the settings read: $(cat "$settings")"
 
-echo "command line: --help, --version and a wrong option without a display; a map named" \
-     "with a space and a non-ASCII letter opened, kept in the settings and opened again" \
-     "from Open Recent; missing, torn and folder maps told and not kept"
+# "tonvik ../map.cvmidi" from a sub-folder, a row deleted, Save, Yes: the map
+# opened is written, and another map, one folder further up (where the same
+# words lead from the map's own folder), stays as it was.
+mkdir -p "$work/top/sub"
+cp "$work/cwd/My maps/Show é.cvmidi" "$work/top/map.cvmidi"
+printf '<MIDIMAP><BUTTONS><BUTTON octave="9" note="9"/></BUTTONS></MIDIMAP>\n' >"$work/map.cvmidi"
+cp "$work/map.cvmidi" "$work/other-map.before"
+from="$work/top/sub"
+open ../map.cvmidi
+unset from
+wait_for "the map's window" active_window_named "map.cvmidi – Tonvik"
+expect grid "Button, 0/9, BUTTON_DBO | Row 1 of 3"
+xdotool key Delete
+expect grid "Fader, 1/7, FADER_PLAYBACK_4 | Row 1 of 2"
+xdotool key ctrl+s
+wait_for "the question before the map is replaced" active_window_named "File already exists"
+sleep 0.5
+xdotool key Return
+wait_for "the map saved" active_window_named "map.cvmidi – Tonvik"
+cmp -s "$work/map.cvmidi" "$work/other-map.before" ||
+    fail "Save wrote over the map one folder up: $(cat "$work/map.cvmidi")"
+[ "$(grep -c -e '<BUTTON ' -e '<FADER ' "$work/top/map.cvmidi")" -eq 2 ] ||
+    fail "the map opened was not saved: $(cat "$work/top/map.cvmidi")"
+quit
+
+echo "command line: --help, --version and a wrong option without a display, and a start" \
+     "without one told in a line; a map named with a space and a non-ASCII letter opened," \
+     "kept in the settings and opened again from Open Recent; missing, torn and folder maps" \
+     "told and not kept; a map named from a sub-folder saved where it came from"

@@ -75,12 +75,13 @@ EOF
     pads=3
 }
 
-# start_program PROGRAM FAKE: runs PROGRAM in $work/cwd (where the file
-# chooser starts) with the devices listed in $work/devices, and sets $pid and
-# $window. Unsaved maps are kept in $state_home/tonvik, by default in
-# $work/state, and the settings in $work/config/tonvik, never in the home of
-# whoever runs the tests.
-start_program()
+# launch_program PROGRAM [FAKE]: runs PROGRAM in $work/cwd (where the file
+# chooser starts), with the PortMidi stand-in FAKE preloaded on the devices
+# listed in $work/devices, or without FAKE on the real PortMidi, and sets
+# $pid and $window. Unsaved maps are kept in $state_home/tonvik, by default
+# in $work/state, and the settings in $work/config/tonvik, never in the home
+# of whoever runs the tests.
+launch_program()
 {
     mkdir -p "$work/cwd"
     : >"$work/play"
@@ -89,7 +90,7 @@ start_program()
         cd "$work/cwd" &&
         XDG_STATE_HOME="${state_home:-$work/state}" XDG_CONFIG_HOME="$work/config" \
         TONVIK_FAKE_MIDI_DEVICES="$work/devices" TONVIK_FAKE_MIDI_PLAY="$work/play" \
-        TONVIK_FAKE_MIDI_LOG="$work/log" LD_PRELOAD="$2" \
+        TONVIK_FAKE_MIDI_LOG="$work/log" LD_PRELOAD="${2:-}" \
         exec "$1" >"$work/stdout.txt" 2>"$work/stderr.txt"
     ) &
     pid=$!
@@ -98,6 +99,13 @@ start_program()
              head -n 1)
     [ -n "$window" ] || fail "no window titled Tonvik appeared"
     xdotool windowactivate --sync "$window" 2>/dev/null
+}
+
+# start_program PROGRAM FAKE: launch_program, then waits for the first input
+# to be opened.
+start_program()
+{
+    launch_program "$1" "$2"
     wait_for "an input to be opened" grep -q '^open ' "$work/log"
 }
 

@@ -106,9 +106,9 @@ shift+Tab               ; focus  ; push button: SetAction
 shift+Tab               ; focus  ; push button: Delete
 shift+Tab               ; focus  ; panel: Button, 1/40, BUTTON_DBO, also on 0/0, 0/36
 Up                      ; grid   ; Button, 0/36, BUTTON_DBO, also on 0/0, 1/40 | Row 2 of 3
-Return                  ; window ;
+Return                  ; window ; Action for Button 0/36
 type:go1 Return         ; grid   ; Button, 0/36, BUTTON_GO1 | Row 2 of 3
-space                   ; window ;
+space                   ; window ; Action for Button 0/36
 Escape                  ; window ; $changed
 Delete                  ; grid   ; Button, 1/40, BUTTON_DBO, also on 0/0 | Row 2 of 2
 Up                      ; grid   ; Button, 0/0, BUTTON_DBO, also on 1/40 | Row 1 of 2

@@ -13,7 +13,8 @@
 #      releases MIDI and ends by the signal (status 143); the next start
 #      restores it and saves the same map.
 #   4. SIGHUP, twice over, ends two programs the same way; the next start
-#      offers both in turn and Discard (Alt+S) removes them.
+#      offers both in turn; Discard (Alt+I) asks first, Enter keeps the map,
+#      and Discard in the question (Alt+D) removes it.
 # Usage: recovery_start_to_finish.sh tonvik libfake_portmidi.so python3 expected.cvmidi
 set -u
 
@@ -163,9 +164,21 @@ done
 count_kept_maps 2 || fail "SIGHUP did not keep both maps: $(kept_maps)"
 start_program "$program" "$fake"
 expect_bar "Tonvik ended without saving this map \(1 of 2\): / Untitled, 2 controls, kept $when \[Restore\] \[Discard\] \[Later\]"
-xdotool windowactivate --sync "$window" key alt+s 2>/dev/null
+# discard ANSWER: Discard, and ANSWER, keys, to its question.
+discard()
+{
+    xdotool windowactivate --sync "$window" key alt+i 2>/dev/null
+    wait_for "Discard's question" active_window_is_not "$window"
+    sleep 0.5
+    xdotool key "$1"
+    wait_for "Discard's question to close" active_window_is "$window"
+}
+discard Return
+count_kept_maps 2 || fail "Discard cancelled removed a kept map: $(kept_maps)"
+expect_bar "Tonvik ended without saving this map \(1 of 2\): / Untitled, 2 controls, kept $when \[Restore\] \[Discard\] \[Later\]"
+discard alt+d
 expect_bar "Tonvik ended without saving this map \(2 of 2\): / Untitled, 2 controls, kept $when \[Restore\] \[Discard\] \[Later\]"
-xdotool windowactivate --sync "$window" key alt+s 2>/dev/null
+discard alt+d
 expect_bar 'no bar'
 count_kept_maps 0 || fail "Discard left kept maps: $(kept_maps)"
 "$python" "$atspi" grid | grep -qx 'Button, 0/0, BUTTON_DBO | Row 1 of 1' ||

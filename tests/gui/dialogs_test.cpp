@@ -4,7 +4,9 @@
 #include "gui/dialog_simulate.h"
 #include "core/actions.h"
 
+#include <wx/generic/aboutdlgg.h>
 #include <wx/listbox.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -197,6 +199,30 @@ TEST_F(SetActionTest, ActionLandsOnTheEntryItWasOpenedFor)
                                         "Button|0/6|BUTTON_GO7| "}));
 }
 
+// The chooser names the entry it sets the action of, as the grid shows it.
+TEST_F(SetActionTest, TheChooserIsTitledAfterItsEntry)
+{
+    set_document({{0, 36, MESSAGE_PRESS}, {1, 7, MESSAGE_FADER}});
+    const struct
+    {
+        int row;
+        const char* title;
+    } cases[] = {
+        {0, "Action for Button 0/36"},
+        {1, "Action for Fader 1/7"},
+    };
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.title);
+        frame->click_cell(c.row);
+        wxTEST_DIALOG(frame->click(frame->button_set_action),
+                      ExpectDialog<DialogActions>([&](DialogActions& dialog) {
+                          EXPECT_EQ(dialog.GetTitle(), c.title);
+                          return wxID_CANCEL;
+                      }));
+    }
+}
+
 TEST_F(SetActionTest, GridColumnFollowsTheNewAction)
 {
     const std::string longest =
@@ -330,4 +356,40 @@ TEST_F(SimulateTest, SameKeyTwiceAddsItOnceThenSelectsIt)
     EXPECT_EQ(frame->grid->GetNumberRows(), 2);
     EXPECT_EQ(frame->document().selected_mkey(), 1);
     EXPECT_EQ(frame->note_text->GetLabel(), "20");
+}
+
+namespace
+{
+
+// The texts a window and those inside it show.
+void collect_texts(wxWindow& window, wxString& texts)
+{
+    if ( auto* text = dynamic_cast<wxStaticText*>(&window) )
+        texts << text->GetLabelText() << "\n";
+    else if ( auto* field = dynamic_cast<wxTextCtrl*>(&window) )
+        texts << field->GetValue() << "\n";
+    for ( wxWindow* child : window.GetChildren() )
+        collect_texts(*child, texts);
+}
+
+} // namespace
+
+TEST_F(MainFrameTest, AboutSaysWhatTheProgramIsItsVersionAndLicence)
+{
+    frame->activate();
+    wxString texts;
+    wxTEST_DIALOG(frame->menu(frame->menu_item_about),
+                  ExpectDialog<wxGenericAboutDialog>([&](wxGenericAboutDialog& dialog) {
+                      collect_texts(dialog, texts);
+                      return wxID_OK;
+                  }));
+    // Text may be wrapped to the box's width.
+    texts.Replace("\n", " ");
+    for ( const char* expected :
+          {"Tonvik " TONVIK_VERSION, "Builds MIDI maps for a lighting console",
+           "Released under the MIT licence", "Permission is hereby granted, free of charge",
+           "Copyright (c)"} )
+    {
+        EXPECT_NE(texts.Find(expected), wxNOT_FOUND) << expected << " not in: " << texts.utf8_string();
+    }
 }

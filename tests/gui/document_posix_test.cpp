@@ -2,9 +2,15 @@
 
 #include "core/map_writer.h"
 
+#include <wx/app.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
 #include <csignal>
 #include <iostream>
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -72,15 +78,17 @@ TEST_F(DocumentTest, SaveOfAMapThatCanNoLongerBeWrittenSaysWhy)
         std::function<bool(const fs::path&)> lock;  // false: cannot be done here
         std::function<void(const fs::path&)> unlock;
         const char* reason;
+        wxString outcome;
     } cases[] = {
         {"immutable map", [](const fs::path& map) { return set_immutable(map, true); },
-         [](const fs::path& map) { set_immutable(map, false); }, "Operation not permitted"},
+         [](const fs::path& map) { set_immutable(map, false); }, "Operation not permitted",
+         MAP_UNCHANGED},
         {"folder removed",
          [](const fs::path& map) {
              fs::remove_all(map.parent_path());
              return true;
          },
-         [](const fs::path&) {}, "No such file or directory"},
+         [](const fs::path&) {}, "No such file or directory", folder_missing(path("stick"))},
     };
     for ( const auto& c : cases )
     {
@@ -100,7 +108,7 @@ TEST_F(DocumentTest, SaveOfAMapThatCanNoLongerBeWrittenSaysWhy)
             continue;
         }
 
-        with_boxes({save_problem(path("stick/show.cvmidi"), c.reason)},
+        with_boxes({save_problem(path("stick/show.cvmidi"), c.reason, c.outcome)},
                    [&] { command(Command::Save); });
 
         EXPECT_EQ(read_file(map), fs::exists(map) ? saved : std::string());
@@ -117,7 +125,7 @@ TEST_F(DocumentTest, DiskFillingUpWhileWritingOverAMapLeavesEveryFileAsItWas)
     write("show.cvmidi", OLD_MAP);
 
     expect_save_fails("show", {asked_about("show.cvmidi", wxID_YES)}, "File too large",
-                      [](const std::function<void()>& save) {
+                      MAP_UNCHANGED, [](const std::function<void()>& save) {
                           FileSizeLimit limit(64);
                           save();
                       });
@@ -135,7 +143,7 @@ TEST_F(DocumentTest, SaveWritesEveryNameOfAMapThatCannotBeReplaced)
     expected["locked/show.cvmidi"] = expected["locked/copy.cvmidi"] = create_xml(frame->document().midi_keys());
 
     chooser->answers.push_back(path("locked/show"));
-    with_boxes({box_for(asked_about("locked/show.cvmidi", wxID_YES))},
+    with_boxes({box_for(asked_about("locked/show.cvmidi", wxID_YES), "locked/show")},
                [&] { command(Command::SaveAs); });
 
     EXPECT_EQ(snapshot(), expected);
@@ -194,4 +202,86 @@ TEST_F(DocumentTest, FailedLoadNamesTheBackupOfAnInterruptedSave)
         ::setenv("XDG_STATE_HOME", previous_state, 1);
     else
         ::unsetenv("XDG_STATE_HOME");
+}
+
+namespace
+{
+
+// Takes what the toolkit would show in its own words (an error box at the
+// next idle time) while it lives.
+class LogCapture : public wxLog
+{
+public:
+    LogCapture() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~LogCapture() override { wxLog::SetActiveTarget(m_previous); }
+
+    std::vector<wxString> messages;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) override
+    {
+        if ( level <= wxLOG_Warning )
+            messages.push_back(message);
+    }
+
+private:
+    wxLog* m_previous;
+};
+
+} // namespace
+
+// A map whose folder is gone (a USB stick pulled out), or a working folder
+// that is: the file dialogs open in the nearest folder that still exists,
+// or home, and the toolkit says nothing in its own words.
+TEST_F(DocumentTest, FileDialogsOpenInTheNearestFolderThatStillExists)
+{
+    const struct
+    {
+        const char* name;
+        const char* map;      // loaded first
+        const char* removed;  // afterwards, or nullptr
+        // In the test folder; nullopt: home, for a new map made afterwards.
+        std::optional<std::string> opens_in;
+    } cases[] = {
+        {"the map's folder", "stick/maps/show.cvmidi", nullptr, "stick/maps"},
+        {"the map's folder removed", "stick/maps/show.cvmidi", "stick/maps", "stick"},
+        {"two folders removed", "stick/maps/show.cvmidi", "stick", ""},
+        // The load made the map's folder the working one.
+        {"a new map in a working folder removed", "stick/maps/show.cvmidi", "stick",
+         std::nullopt},
+    };
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.name);
+        empty_folder();
+        new_map();
+        fs::create_directories(folder / "stick/maps");
+        write(c.map, OLD_MAP);
+        load_from_menu(c.map);
+        if ( c.removed )
+            fs::remove_all(folder / c.removed);
+        if ( !c.opens_in )
+            frame->menu(frame->menu_item_new);
+
+        LogCapture log;
+        chooser->requests.clear();
+        // "Save" of a map without a file is "Save as".
+        const std::size_t dialogs = c.opens_in ? 2 : 3;
+        chooser->answers.assign(dialogs, std::nullopt);
+        frame->menu(frame->menu_item_load);
+        frame->menu(frame->menu_item_save_as);
+        if ( !c.opens_in )
+            frame->menu(frame->menu_item_save);
+        wxTheApp->ProcessIdle();
+
+        ASSERT_EQ(chooser->requests.size(), dialogs);
+        const wxString expected =
+            c.opens_in ? wxString::FromUTF8(
+                             (c.opens_in->empty() ? folder : folder / *c.opens_in).u8string())
+                       : wxGetHomeDir();
+        for ( const FileChooser::Request& request : chooser->requests )
+            EXPECT_EQ(request.default_dir, expected);
+        for ( const wxString& message : log.messages )
+            ADD_FAILURE() << "the toolkit said: " << message.utf8_string();
+    }
 }

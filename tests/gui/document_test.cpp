@@ -8,6 +8,7 @@
 #include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 
 TEST_F(DocumentTest, FileDialogsAskAsStatedAndCancelChangesNothing)
 {
@@ -185,9 +186,12 @@ TEST_F(DocumentTest, SaveAsksBeforeReplacingAndWritesTheMap)
                 chooser->answers.push_back(path(step.chosen));
             const std::size_t requests = chooser->requests.size();
 
+            // "File exists over write?" is about the name chosen, or the
+            // map's own file for "Save".
+            const char* const given = step.chosen ? step.chosen : c.loaded;
             std::vector<ExpectMessageBox> questions;
             for ( const Question& answer : step.answers )
-                questions.push_back(box_for(answer));
+                questions.push_back(box_for(answer, given ? given : ""));
             with_boxes(questions, [&] { command(step.command); });
 
             EXPECT_EQ(chooser->requests.size(), requests + (step.chosen ? 1 : 0));
@@ -212,15 +216,17 @@ TEST_F(DocumentTest, FailedSaveLeavesEveryFileAsItWas)
         const char* chosen;
         std::vector<Question> answers;
         const char* reason;
+        wxString outcome;
     } cases[] = {
         {"the target is a folder",
          [](const fs::path& folder) { fs::create_directory(folder / "show.cvmidi"); }, "show",
-         {asked_about("show.cvmidi", wxID_YES)}, "Is a directory"},
+         {asked_about("show.cvmidi", wxID_YES)}, "Is a directory", MAP_UNCHANGED},
+        // No map was there: there is none that could be unchanged.
         {"a missing folder", [](const fs::path&) {}, "missing/show", {},
-         "No such file or directory"},
+         "No such file or directory", folder_missing(path("missing"))},
         {"a parent that is a file",
          [](const fs::path& folder) { write_plain_file(folder / "plain", "text"); },
-         "plain/show", {}, "Not a directory"},
+         "plain/show", {}, "Not a directory", NOTHING_WRITTEN},
     };
 
     for ( const auto& c : cases )
@@ -231,7 +237,7 @@ TEST_F(DocumentTest, FailedSaveLeavesEveryFileAsItWas)
         write("keep.cvmidi", OLD_MAP);
         c.prepare(folder);
 
-        expect_save_fails(c.chosen, c.answers, c.reason);
+        expect_save_fails(c.chosen, c.answers, c.reason, c.outcome);
     }
 
     // After a map was saved, a failed Save as leaves it belonging to its file.
@@ -239,7 +245,8 @@ TEST_F(DocumentTest, FailedSaveLeavesEveryFileAsItWas)
     chooser->answers.push_back(path("first"));
     command(Command::SaveAs);
     frame->new_midi_key_used(3, 3, MESSAGE_PRESS);
-    expect_save_fails("missing/show", {}, "No such file or directory");
+    expect_save_fails("missing/show", {}, "No such file or directory",
+                      folder_missing(path("missing")));
     EXPECT_EQ(frame->filename(), path("first.cvmidi"));
 }
 
@@ -433,5 +440,83 @@ TEST_F(DocumentTest, MapNamedAtStartIsOpenedAfterTheSetUp)
         EXPECT_FALSE(window->document().modified());
         window->Destroy();
         wxTheApp->ProcessIdle();
+    }
+}
+
+// A map named from the working folder, which the load then moves to the
+// map's own folder, is the map saved: not another of the user's maps that
+// the same words name from there ("../map.cvmidi" from top/sub is top's map,
+// and from top the one above it), nor a file that is not there ("a/show"
+// from a). The window names it from the root.
+TEST_F(DocumentTest, AMapNamedFromTheWorkingFolderIsSavedWhereItCameFrom)
+{
+    const std::string DECOY =
+        "<MIDIMAP><BUTTONS><BUTTON octave=\"9\" note=\"9\"/></BUTTONS></MIDIMAP>\n";
+    // "tonvik MAP": a window of its own.
+    const auto at_start = [this](const wxString& named) {
+        auto* window = new TestMainFrame(midi, std::make_unique<ScriptedFileChooser>());
+        window->open_at_start(named);
+        window->Show();
+        window->activate();
+        return window;
+    };
+    const struct
+    {
+        const char* how;
+        const char* named;  // from top/sub
+        const char* map;    // the file it names, in the test folder
+        std::function<TestMainFrame*(const wxString&)> open;
+    } cases[] = {
+        {"the command line", "../map.cvmidi", "top/map.cvmidi",
+         at_start},
+        {"the command line, a map further down", "a/show.cvmidi", "top/sub/a/show.cvmidi",
+         at_start},
+        {"Load", "../map.cvmidi", "top/map.cvmidi",
+         [this](const wxString& named) {
+             chooser->answers.push_back(named);
+             frame->menu(frame->menu_item_load);
+             return frame;
+         }},
+        {"a drop", "../map.cvmidi", "top/map.cvmidi",
+         [this](const wxString& named) {
+             frame->drop({named});
+             return frame;
+         }},
+    };
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.how);
+        empty_folder();
+        new_map();
+        fs::create_directories(folder / "top/sub/a");
+        write("map.cvmidi", DECOY);
+        write("top/map.cvmidi", OLD_MAP);
+        write("top/sub/a/show.cvmidi", OLD_MAP);
+        fs::current_path(folder / "top/sub");
+
+        TestMainFrame* const window = c.open(c.named);
+        const wxString whole = path(c.map);
+        EXPECT_EQ(window->filename(), whole);
+        EXPECT_EQ(window->status_bar->GetStatusText(), whole);
+        EXPECT_EQ(window->recent_maps().paths().front(), whole.utf8_string());
+        EXPECT_EQ(window->GetTitle(), wxFileName(whole).GetFullName() + L" \u2013 Tonvik");
+
+        window->click(window->button_delete);
+        auto expected = snapshot();
+        expected[fs::path(c.map).make_preferred().string()] =
+            create_xml(window->document().midi_keys());
+        with_boxes({ExpectMessageBox("File already exists", "File exists over write?",
+                                     wxICON_QUESTION, wxID_YES, whole)},
+                   [&] { window->menu(window->menu_item_save); });
+
+        EXPECT_EQ(snapshot(), expected);
+        EXPECT_EQ(read_file(folder / "map.cvmidi"), DECOY);
+        EXPECT_FALSE(window->document().modified());
+        EXPECT_EQ(window->filename(), whole);
+        if ( window != frame )
+        {
+            window->Destroy();
+            wxTheApp->ProcessIdle();
+        }
     }
 }

@@ -64,19 +64,29 @@ inline std::optional<wxString> system_reason(const char* posix)
 #endif
 }
 
-// The box of a save that failed without touching the map on disk: the
-// map's path and the system's reason under the message.
-inline ExpectMessageBox save_problem(const wxString& path, const char* reason)
+// What the box of a failed save says became of a map that was there, and
+// of a name where there was none.
+inline const char* const MAP_UNCHANGED = "The map on disk is unchanged.";
+inline const char* const NOTHING_WRITTEN = "Nothing was written.";
+
+inline wxString folder_missing(const wxString& folder)
+{
+    return "The folder " + folder + " does not exist.\n" + NOTHING_WRITTEN;
+}
+
+// The box of a save that failed without touching any file: the map's path
+// and the system's reason under the message, then `outcome`.
+inline ExpectMessageBox save_problem(const wxString& path, const char* reason,
+                                     const wxString& outcome = MAP_UNCHANGED)
 {
     const std::optional<wxString> words = system_reason(reason);
     return ExpectMessageBox(
         "Problems", "Problem saving the file", wxICON_ERROR, wxID_OK,
-        [path, words](const wxString& seen) {
+        [path, words, outcome](const wxString& seen) {
             wxString said;
             EXPECT_TRUE(seen.StartsWith(path + "\n", &said)) << seen.utf8_string();
             wxString why;
-            EXPECT_TRUE(said.EndsWith("\n\nThe map on disk is unchanged.", &why))
-                << seen.utf8_string();
+            EXPECT_TRUE(said.EndsWith("\n\n" + outcome, &why)) << seen.utf8_string();
             EXPECT_FALSE(why.empty());
             if ( words )
             {
@@ -146,16 +156,23 @@ protected:
         fs::create_directory(folder);
     }
 
+    // From the root, with the system's separators, as the window names files.
     wxString path(const std::string& name) const
     {
-        return wxString::FromUTF8((folder / name).u8string());
+        return wxString::FromUTF8((folder / fs::u8path(name)).make_preferred().u8string());
     }
 
-    ExpectMessageBox box_for(const Question& question) const
+    // The question names the file it is about: `file`, or the name given.
+    ExpectMessageBox box_for(const Question& question, const std::string& given) const
     {
-        const wxString text = question.file ? path(question.file) + "\nexists. Over write it?"
-                                            : wxString("File exists over write?");
-        return ExpectMessageBox("File already exists", text, wxICON_QUESTION, question.answer);
+        if ( question.file )
+        {
+            return ExpectMessageBox("File already exists",
+                                    path(question.file) + "\nexists. Over write it?",
+                                    wxICON_QUESTION, question.answer);
+        }
+        return ExpectMessageBox("File already exists", "File exists over write?", wxICON_QUESTION,
+                                question.answer, path(given));
     }
 
     void write(const std::string& name, const std::string& text) const
@@ -202,10 +219,11 @@ protected:
     }
 
     // Saves `chosen` through "Save as", answering the overwrite questions with
-    // `answers`, and expects the save to fail without touching any file.
-    // `around`, if given, runs the save, e.g. with a limit that makes it fail.
+    // `answers`, and expects the save to fail without touching any file, the
+    // box saying `outcome`. `around`, if given, runs the save, e.g. with a
+    // limit that makes it fail.
     void expect_save_fails(const std::string& chosen, const std::vector<Question>& answers,
-                           const char* reason,
+                           const char* reason, const wxString& outcome,
                            const std::function<void(const std::function<void()>&)>& around = {})
     {
         const auto before = snapshot();
@@ -217,8 +235,8 @@ protected:
 
         std::vector<ExpectMessageBox> boxes;
         for ( const Question& answer : answers )
-            boxes.push_back(box_for(answer));
-        boxes.push_back(save_problem(path(chosen + ".cvmidi"), reason));
+            boxes.push_back(box_for(answer, chosen));
+        boxes.push_back(save_problem(path(chosen + ".cvmidi"), reason, outcome));
         chooser->answers.push_back(path(chosen));
         with_boxes(boxes, [&] {
             if ( around )

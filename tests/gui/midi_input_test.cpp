@@ -604,3 +604,79 @@ TEST_F(MidiInputTest, ClosingTheWindowReleasesTheInput)
     frame = nullptr;
     EXPECT_EQ(midi.log, std::vector<std::string>({"close 0"}));
 }
+
+// With the open input unplugged while others remain, the list shows them,
+// and the input waited for after them, chosen and marked unplugged: a choice
+// with nothing chosen would show nothing at all.
+TEST_F(MidiInputTest, AnUnpluggedInputIsShownAfterTheInputsThatRemain)
+{
+    frame->activate();
+    std::map<std::string, int> plugs;
+    const auto plug = [&](const std::string& name) { plugs[name] = midi.add_device(name, true); };
+    const auto unplug = [&](const std::string& name) { midi.unplug(plugs.at(name)); };
+    plug("Pads");
+    plug("Keys");
+    tick_to_device_check();
+    frame->choose_device(1);
+    ASSERT_EQ(frame->open_input_name(), "Keys");
+
+    const struct
+    {
+        const char* step;
+        std::function<void()> act;
+        bool device_check;  // the act waits for the window to look for devices
+        std::vector<wxString> listed;
+        wxString shown;
+        std::string open;
+        std::string activity;
+    } steps[] = {
+        {"the open one unplugged", [&] { unplug("Keys"); }, true, {"Pads", "Keys (unplugged)"},
+         "Keys (unplugged)", "", "Keys was unplugged; it is opened again when it comes back"},
+        {"the unplugged one chosen again", [&] { frame->choose_device(1); }, false,
+         {"Pads", "Keys (unplugged)"}, "Keys (unplugged)", "",
+         "Keys was unplugged; it is opened again when it comes back"},
+        {"and plugged in again", [&] { plug("Keys"); }, true, {"Pads", "Keys"}, "Keys", "Keys",
+         "Nothing received yet from Keys"},
+        {"unplugged again", [&] { unplug("Keys"); }, true, {"Pads", "Keys (unplugged)"},
+         "Keys (unplugged)", "", "Keys was unplugged; it is opened again when it comes back"},
+        // The one remaining is chosen instead: Keys is no longer waited for.
+        {"the remaining one chosen", [&] { frame->choose_device(0); }, false, {"Pads"}, "Pads",
+         "Pads", "Nothing received yet from Pads"},
+        {"Keys back", [&] { plug("Keys"); }, true, {"Pads", "Keys"}, "Pads", "Pads",
+         "Nothing received yet from Pads"},
+    };
+    for ( const auto& s : steps )
+    {
+        SCOPED_TRACE(s.step);
+        s.act();
+        if ( s.device_check )
+            tick_to_device_check();
+        else
+            frame->tick();
+        EXPECT_EQ(choices(), s.listed);
+        EXPECT_TRUE(frame->midi_choices->IsEnabled());
+        EXPECT_EQ(frame->midi_choices->GetStringSelection(), s.shown);
+        EXPECT_EQ(frame->open_input_name(), s.open);
+        EXPECT_EQ(activity(), s.activity);
+        EXPECT_LE(midi.open_count(), 1);
+    }
+}
+
+// Without the system's MIDI layer (Linux without an ALSA sequencer), the
+// activity line says why in the system's words, rather than asking for a
+// controller that could not be heard.
+TEST_F(MidiInputTest, TheActivityLineSaysWhyTheSystemHasNoMidi)
+{
+    const std::string problem = "open /dev/snd/seq failed: No such file or directory";
+    midi.set_system_problem(problem);
+    frame->activate();
+    EXPECT_EQ(activity(), "No MIDI input: " + problem);
+
+    midi.set_system_problem("");
+    midi.add_device("Pads", true);
+    frame->menu(frame->menu_item_refresh_midi);
+    EXPECT_EQ(activity(), "Nothing received yet from Pads");
+    midi.remove_devices();
+    frame->menu(frame->menu_item_refresh_midi);
+    EXPECT_EQ(activity(), NO_INPUT);
+}

@@ -45,10 +45,12 @@ TEST_F(RecentMapsTest, EveryMapLoadedOrSavedGoesFirst)
          {"b.cvmidi", "c.cvmidi", "a.cvmidi"}, "b.cvmidi"},
         {"a save that fails",
          [&] {
-             with_boxes({save_problem(path("gone/x.cvmidi"), "No such file or directory")}, [&] {
-                 chooser->answers.push_back(path("gone/x"));
-                 command(Command::SaveAs);
-             });
+             with_boxes({save_problem(path("gone/x.cvmidi"), "No such file or directory",
+                                      folder_missing(path("gone")))},
+                        [&] {
+                            chooser->answers.push_back(path("gone/x"));
+                            command(Command::SaveAs);
+                        });
          },
          {"b.cvmidi", "c.cvmidi", "a.cvmidi"}, "b.cvmidi"},
         // Kept from the root: the working folder moves with each load.

@@ -11,7 +11,10 @@
 #include <wx/app.h>
 #include <wx/datetime.h>
 #include <wx/dialog.h>
+#include <wx/menu.h>
+#include <wx/stockitem.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -84,6 +87,17 @@ protected:
                 text += " [" + button->GetLabelText().utf8_string() + "]";
         }
         return text;
+    }
+
+    // The question Discard asks, about the map of that name with `controls`
+    // ("5 controls"), answered with wxID_OK (Discard) or wxID_CANCEL.
+    static ExpectMessageBox discard_question(const wxString& name, const wxString& controls,
+                                             int answer)
+    {
+        return ExpectMessageBox("Tonvik",
+                                "Discard the kept map of " + name + ", " + controls
+                                    + "? It cannot be restored.",
+                                wxICON_WARNING, answer);
     }
 
     static std::string when(std::int64_t time)
@@ -272,7 +286,8 @@ TEST_F(RecoveryTest, KeptMapsAreOfferedInTurn)
 
     EXPECT_EQ(bar(), "Tonvik ended without saving this map (2 of 3):\nUntitled, 1 control, kept "
                          + when(now - 60) + " [Restore] [Discard] [Later]");
-    frame->click(frame->button_discard);
+    wxTEST_DIALOG(frame->click(frame->button_discard),
+                  discard_question("Untitled", "1 control", wxID_OK));
     EXPECT_FALSE(fs::exists(newer));
     EXPECT_EQ(frame->filename(), "/shows/friday.cvmidi");
 
@@ -394,4 +409,145 @@ TEST_F(RecoveryTest, ASignalToEndEndsOpenDialogsFirst)
     }
     frame->recovery().shut_down_if_asked(SIGTERM);
     EXPECT_TRUE(wxTheApp->IsScheduledForDestruction(frame));
+}
+
+// Discard deletes a kept map for good: it asks first, naming the map, and
+// Cancel (the default) leaves the map offered and in place.
+TEST_F(RecoveryTest, DiscardAsksBeforeTheKeptMapGoes)
+{
+    const std::int64_t now = wxDateTime::Now().GetTicks();
+    const std::string older = leave_map({{0, 36, MESSAGE_PRESS}, {0, 37, MESSAGE_PRESS},
+                                         {0, 38, MESSAGE_VALUE}, {1, 7, MESSAGE_FADER},
+                                         {2, 1, MESSAGE_CHANGE}},
+                                        "", now - 7200);
+    const std::string newer = leave_map({{0, 40, MESSAGE_PRESS}}, "/shows/friday.cvmidi", now);
+    frame->activate();
+    const std::string first = "Tonvik ended without saving this map (1 of 2):\nUntitled, "
+                              "5 controls, kept " + when(now - 7200) + " [Restore] [Discard] [Later]";
+    const struct
+    {
+        const char* step;
+        ExpectMessageBox question;
+        bool older_kept;
+        bool newer_kept;
+        std::string bar;
+    } steps[] = {
+        {"cancelled", discard_question("Untitled", "5 controls", wxID_CANCEL), true, true, first},
+        {"confirmed", discard_question("Untitled", "5 controls", wxID_OK), false, true,
+         "Tonvik ended without saving this map (2 of 2):\nfriday.cvmidi, 1 control, kept "
+             + when(now) + " [Restore] [Discard] [Later]"},
+        {"the next map, confirmed", discard_question("friday.cvmidi", "1 control", wxID_OK), false,
+         false, "hidden"},
+    };
+    ASSERT_EQ(bar(), first);
+    for ( const auto& s : steps )
+    {
+        SCOPED_TRACE(s.step);
+        wxTEST_DIALOG(frame->click(frame->button_discard), s.question);
+        EXPECT_EQ(fs::exists(older), s.older_kept);
+        EXPECT_EQ(fs::exists(newer), s.newer_kept);
+        EXPECT_EQ(bar(), s.bar);
+    }
+    // The window's own map is not touched.
+    EXPECT_EQ(frame->entries(), std::vector<std::string>({"0/0/0"}));
+    EXPECT_FALSE(frame->document().modified());
+}
+
+namespace
+{
+
+// The letter a label's mnemonic gives to Alt, in lower case, or 0. Labels
+// come as wxWidgets writes them ("&Save") or as wxGTK hands them to GTK
+// ("_Save", or a GTK stock id for a stock button).
+wxChar mnemonic(wxString label)
+{
+    const struct
+    {
+        const char* gtk_id;
+        wxWindowID id;
+    } stock[] = {{"gtk-save", wxID_SAVE}, {"gtk-cancel", wxID_CANCEL}};
+    for ( const auto& item : stock )
+    {
+        if ( label == item.gtk_id )
+            label = wxGetStockLabel(item.id);
+    }
+    EXPECT_FALSE(label.StartsWith("gtk-")) << label.utf8_string();
+    for ( std::size_t i = 0; i + 1 < label.size(); ++i )
+    {
+        if ( label[i] == '&' || label[i] == '_' )
+            return static_cast<wxChar>(wxTolower(label[i + 1]));
+    }
+    return 0;
+}
+
+// Reads the labels of the question about unsaved changes and cancels it.
+class UnsavedChangesLabels
+    : public wxExpectModalBase<wxMessageDialog, UnsavedChangesLabels>
+{
+public:
+    explicit UnsavedChangesLabels(std::vector<wxString>& labels) : m_labels(labels) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        EXPECT_TRUE(dialog->GetMessage().StartsWith("Save changes to "));
+        m_labels = {dialog->GetYesLabel(), dialog->GetNoLabel(), dialog->GetCancelLabel()};
+        return wxID_CANCEL;
+    }
+
+private:
+    std::vector<wxString>& m_labels;
+};
+
+} // namespace
+
+// Restore may ask about unsaved changes: a key meant for the bar must not
+// answer that question, nor one meant for it act on the bar; nor may the
+// bar take a key of the window's own buttons and menus.
+TEST_F(RecoveryTest, TheBarsKeysAreNotThoseOfTheQuestionNorOfTheWindow)
+{
+    leave_map({{0, 36, MESSAGE_PRESS}}, "", 100);
+    const std::string broken = path_in_folder(folder(), "unsaved-1-00000000000000ab.cvmidi");
+    write_plain_file(broken, "<MIDIMAP>");
+    frame->activate();
+    learn(3, 3);
+
+    std::vector<wxString> question;
+    wxTEST_DIALOG(frame->click(frame->button_restore), UnsavedChangesLabels(question));
+    ASSERT_EQ(question.size(), 3u);
+    std::vector<wxChar> taken;
+    for ( const wxString& label : question )
+        taken.push_back(mnemonic(label));
+    EXPECT_EQ(std::count(taken.begin(), taken.end(), 0), 0) << "a button of the question has no key";
+    for ( const wxString& label : {frame->button_delete->GetLabel(),
+                                   frame->button_set_action->GetLabel(),
+                                   frame->GetMenuBar()->GetMenuLabel(0),
+                                   frame->GetMenuBar()->GetMenuLabel(1)} )
+        taken.push_back(mnemonic(label));
+
+    // The bar offering a map, then, once it is passed over, naming one that
+    // cannot be read.
+    for ( const bool offering : {true, false} )
+    {
+        SCOPED_TRACE(offering ? "offering a map" : "naming a map that cannot be read");
+        if ( !offering )
+        {
+            frame->click(frame->button_recovery_later);
+            ASSERT_NE(frame->recovery_text->GetLabel().Find("cannot be read"), wxNOT_FOUND);
+        }
+        std::vector<wxChar> shown;
+        for ( wxButton* button :
+              {frame->button_restore, frame->button_discard, frame->button_recovery_later} )
+        {
+            if ( !button->IsShown() )
+                continue;
+            const wxChar key = mnemonic(button->GetLabel());
+            SCOPED_TRACE(button->GetLabel().utf8_string());
+            EXPECT_NE(key, 0);
+            EXPECT_EQ(std::count(taken.begin(), taken.end(), key), 0);
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), key), 0);
+            shown.push_back(key);
+        }
+        EXPECT_EQ(shown.size(), offering ? 3u : 1u);
+    }
 }

@@ -127,3 +127,37 @@ TEST_F(SharedActionsTest, ALongListIsCounted)
     // The whole list, however the line cuts it short.
     EXPECT_EQ(frame->shared_action_text->GetToolTipText(), "Also on 0/2, 0/3, 0/4, 0/5 and 2 more");
 }
+
+// The last column's label is blank, so as to keep the column as narrow as
+// its marks; the mouse over it, and a screen reader on the labels, learn its
+// name. The other labels have no tooltip.
+TEST_F(SharedActionsTest, TheLastColumnIsNamedForTheMouseAndForScreenReaders)
+{
+    wxWindow* const labels = frame->grid->GetGridColLabelWindow();
+    const struct
+    {
+        int col;
+        const char* tip;
+    } cases[] = {
+        {3, "Shared: \xe2\x89\xa1 marks an action that another control runs too"},
+        {0, ""},
+        {2, ""},
+        {3, "Shared: \xe2\x89\xa1 marks an action that another control runs too"},
+    };
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.col);
+        const wxRect cell = frame->grid->CellToRect(0, c.col);
+        const wxPoint at = frame->grid->CalcScrolledPosition(
+            wxPoint(cell.GetX() + cell.GetWidth() / 2, 0));
+        wxMouseEvent motion(wxEVT_MOTION);
+        motion.SetPosition(wxPoint(at.x, frame->grid->GetColLabelSize() / 2));
+        motion.SetEventObject(labels);
+        labels->ProcessWindowEvent(motion);
+        EXPECT_EQ(labels->GetToolTipText().utf8_string(), c.tip);
+    }
+    if ( accessibility::supported() )
+    {
+        EXPECT_EQ(accessibility::name(*labels), "Columns: Type, Note, Action to execute, Shared");
+    }
+}

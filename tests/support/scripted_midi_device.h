@@ -65,6 +65,8 @@ public:
     // The system's list of inputs is unknown (system_inputs() gives nullopt)
     // while this is set, as on Linux without the ALSA sequencer's list.
     void set_cannot_tell(bool cannot_tell) { m_cannot_tell = cannot_tell; }
+    // What system_problem() says, as on Linux without an ALSA sequencer.
+    void set_system_problem(const std::string& problem) { m_system_problem = problem; }
     int system_queries() const { return m_system_queries; }
 
     // Events that wait per device, whether or not an input is open on it,
@@ -111,6 +113,7 @@ public:
     bool describe(int id, Info& info) override;
     // The plugged inputs' names, one a line.
     std::optional<std::string> system_inputs() override;
+    std::string system_problem() const override { return m_system_problem; }
     std::unique_ptr<Input> open_input(int id, int buffer_size, std::string& problem) override;
     int read(Input& input, MidiEvent* events, int max) override;
     // "scripted error <error>"
@@ -151,6 +154,7 @@ private:
     std::size_t m_lost = 0;
     bool m_initialized = false;
     bool m_cannot_tell = false;
+    std::string m_system_problem;
     int m_system_queries = 0;
     int m_read_error = 0;
     int m_open_count = 0;

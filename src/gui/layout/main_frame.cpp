@@ -171,9 +171,11 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
                                      wxDefaultSize, wxST_ELLIPSIZE_MIDDLE | wxST_NO_AUTORESIZE);
     recovery_text->SetMinSize(wxSize(RECOVERY_TEXT_MIN_WIDTH, 2 * recovery_text->GetCharHeight() + 4));
     recovery_sizer->Add(recovery_text, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    // Not "&Discard": Alt+D is Delete's.
+    // Not "&Discard": Alt+D is Delete's; nor Alt+S, Alt+N or Alt+C, those of
+    // the question about unsaved changes that Restore may ask. The third
+    // button reads "D&ismiss" only while these two are hidden.
     button_restore = new wxButton(recovery_panel, wxID_ANY, "&Restore");
-    button_discard = new wxButton(recovery_panel, wxID_ANY, "Di&scard");
+    button_discard = new wxButton(recovery_panel, wxID_ANY, "D&iscard");
     button_recovery_later = new wxButton(recovery_panel, wxID_ANY, "&Later");
     for ( wxButton* button : {button_restore, button_discard, button_recovery_later} )
         recovery_sizer->Add(button, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
@@ -198,6 +200,8 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     grid->SetColLabelValue(0, "Type");
     grid->SetColLabelValue(1, "Note");
     grid->SetColLabelValue(2, "Action to execute");
+    // Blank, so that the column is no wider than its marks; the controller
+    // names it for the mouse and for screen readers.
     grid->SetColLabelValue(3, " ");
     grid->SetColLabelAlignment(wxALIGN_CENTER, wxALIGN_CENTER);
     grid->SetRowSize(0, 30);
@@ -320,6 +324,7 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     Bind(wxEVT_MENU, &main_frame::OnMenuSelectRefreshMidi, this,
          menu_item_refresh_midi->GetId());
     Bind(wxEVT_MENU, &main_frame::OnMennuSimulate, this, menu_item_simulate_key->GetId());
+    Bind(wxEVT_MENU, &main_frame::OnMenuSelectAbout, this, menu_item_about->GetId());
     Bind(wxEVT_MENU, &main_frame::OnMenuSelectUndo, this, menu_item_undo->GetId());
     Bind(wxEVT_MENU, &main_frame::OnMenuSelectRedo, this, menu_item_redo->GetId());
     Bind(wxEVT_MENU, &main_frame::OnAcceleratorQuit, this, ID_QUIT);
@@ -334,6 +339,7 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     // Key events do not travel up to the frame; bound on the grid, they come
     // before the grid's own handling of the key.
     grid->Bind(wxEVT_KEY_DOWN, &main_frame::OnGridKeyDown, this);
+    grid->GetGridColLabelWindow()->Bind(wxEVT_MOTION, &main_frame::OnGridColLabelMotion, this);
     Bind(wxEVT_BUTTON, &main_frame::OnButtonClickDelete, this, button_delete->GetId());
     Bind(wxEVT_BUTTON, &main_frame::OnButtonClickSetAction, this, button_set_action->GetId());
     Bind(wxEVT_RADIOBOX, &main_frame::OnRadioBoxMidiMessageType, this,

@@ -114,6 +114,7 @@ protected:
     virtual void OnMenuSelectPrint(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuSelectRefreshMidi(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMennuSimulate(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuSelectAbout(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuSelectUndo(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuSelectRedo(wxCommandEvent& event) { event.Skip(); }
     virtual void OnAcceleratorQuit(wxCommandEvent& event) { event.Skip(); }
@@ -125,6 +126,8 @@ protected:
     virtual void OnGridRangeSelecting(wxGridRangeSelectEvent& event);
     virtual void OnGridRangeSelected(wxGridRangeSelectEvent& event);
     virtual void OnGridKeyDown(wxKeyEvent& event) { event.Skip(); }
+    // The mouse over the column labels.
+    virtual void OnGridColLabelMotion(wxMouseEvent& event) { event.Skip(); }
     virtual void OnButtonClickDelete(wxCommandEvent& event) { event.Skip(); }
     virtual void OnButtonClickSetAction(wxCommandEvent& event) { event.Skip(); }
     virtual void OnRadioBoxMidiMessageType(wxCommandEvent& event) { event.Skip(); }

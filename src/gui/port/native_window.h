@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class wxDialog;
 class wxTopLevelWindow;
 
@@ -7,6 +9,11 @@ class wxTopLevelWindow;
 // One implementation per port; ports that need nothing do nothing.
 namespace native_window
 {
+
+// Why the toolkit could not start, for the one line the program prints
+// then: on GTK that no display could be opened, with what was tried
+// ("cannot open display: DISPLAY=:1").
+std::string start_problem();
 
 // Call before the first Show().
 void prepare_first_show(wxTopLevelWindow& window);

@@ -5,8 +5,36 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdlib>
+
 namespace native_window
 {
+
+namespace
+{
+
+// "NAME=value" when the variable is set and not empty.
+std::string setting(const char* name)
+{
+    const char* const value = std::getenv(name);
+    return value && *value ? std::string(name) + "=" + value : std::string();
+}
+
+} // namespace
+
+std::string start_problem()
+{
+    // GTK starts only once it has a display; GDK tries Wayland and X11 as
+    // these say (and Wayland's usual socket without them).
+    const std::string wayland = setting("WAYLAND_DISPLAY");
+    const std::string x11 = setting("DISPLAY");
+    std::string problem = "cannot open display: ";
+    if ( wayland.empty() && x11.empty() )
+        problem += "DISPLAY and WAYLAND_DISPLAY are not set";
+    else
+        problem += wayland + (wayland.empty() || x11.empty() ? "" : ", ") + x11;
+    return problem;
+}
 
 void prepare_first_show(wxTopLevelWindow& window)
 {

@@ -3,6 +3,11 @@
 namespace native_window
 {
 
+std::string start_problem()
+{
+    return "the windows cannot be made";
+}
+
 void prepare_first_show(wxTopLevelWindow&) {}
 
 void cancel_native_dialog(wxDialog&) {}
