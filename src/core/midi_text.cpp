@@ -152,7 +152,7 @@ std::string describe_learning(const MidiEvent& event, const Learned& learned, co
     if ( (event.status >> 4) == 0xE )
     {
         return message + ": first of a pair: a pitch wheel is learned only while its low "
-                         "byte stays the same; set the controller to send it as a control change";
+                         "byte stays the same; send it as a control change, or add it with Simulate Key";
     }
     return message + ": first of a pair: use the control again";
 }

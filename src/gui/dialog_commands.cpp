@@ -36,7 +36,7 @@ void MainFrame::OnMennuSimulate(wxCommandEvent& event)
     {
         int channel = -1;
         int note = -1;
-        int midi_message = dialog.message_choice()->GetSelection();
+        int midi_message = dialog.message_kind();
         if ( !parse_int(dialog.channel_field()->GetValue().utf8_string(), channel)
              || !parse_int(dialog.note_field()->GetValue().utf8_string(), note) )
         {

@@ -1,7 +1,9 @@
 #include "gui/dialog_simulate.h"
 
+#include "core/midi_key.h"
 #include "gui/port/accessibility.h"
 
+#include <wx/radiobox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -32,4 +34,10 @@ void DialogSimulate::OnTextEnterMidiNote(wxCommandEvent& event)
 {
     AcceptAndClose();
     event.Skip();
+}
+
+int DialogSimulate::message_kind() const
+{
+    const int choice = radio_box_midi_message->GetSelection();
+    return choice == 3 ? MESSAGE_FADER : choice;
 }

@@ -11,6 +11,9 @@ public:
     wxTextCtrl* channel_field() const { return midi_channel_text; }
     wxTextCtrl* note_field() const { return midi_note_text; }
     wxRadioBox* message_choice() const { return radio_box_midi_message; }
+    // The message kind of the choice: the three button styles by position,
+    // and a fader for "Fader".
+    int message_kind() const;
 
 protected:
     // Enter in either field accepts the dialog, as "Ok" does.

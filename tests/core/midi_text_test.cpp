@@ -111,7 +111,7 @@ TEST(ActivityText, WhatEachMessageDid)
         {"a pitch wheel moving its low byte",
          {midi_event(0xE0, 10, 64), midi_event(0xE0, 20, 65)}, {},
          "Pitch Bend ch 1, value 8340: first of a pair: a pitch wheel is learned only while its "
-         "low byte stays the same; set the controller to send it as a control change"},
+         "low byte stays the same; send it as a control change, or add it with Simulate Key"},
         {"undefined system message", {midi_event(0xF4, 0, 0)}, {},
          "Undefined message 0xF4: not learnable"},
     };

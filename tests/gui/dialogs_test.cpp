@@ -326,7 +326,7 @@ TEST_F(SimulateTest, AddsOrRefusesTheTypedKey)
         {"Cancel after editing", "5", "9", 1, wxID_CANCEL, {}, {"0/0/0"}},
         {"change value", KEEP, KEEP, 1, wxID_OK, {}, {"0/0/0", "0/1/1"}},
         {"change note", KEEP, KEEP, 2, wxID_OK, {}, {"0/0/0", "0/1/2"}},
-        {"Fader hands over change-mode", KEEP, KEEP, 3, wxID_OK, {}, {"0/0/0", "0/1/3"}},
+        {"Fader", KEEP, KEEP, 3, wxID_OK, {}, {"0/0/0", "0/1/4"}},
     };
 
     for ( const auto& c : cases )
@@ -340,8 +340,9 @@ TEST_F(SimulateTest, AddsOrRefusesTheTypedKey)
         EXPECT_EQ(frame->grid->GetNumberRows(), static_cast<int>(c.entries.size()));
         const int last = static_cast<int>(c.entries.size()) - 1;
         EXPECT_EQ(frame->document().selected_mkey(), last);
-        // Every choice of the dialog, "Fader" included, makes a button.
-        EXPECT_EQ(frame->document().midi_keys()[last]->object_type, MIDI_BUTTON);
+        // "Fader" makes a fader, as moving one does; the other choices buttons.
+        EXPECT_EQ(frame->document().midi_keys()[last]->object_type,
+                  c.position == 3 && last > 0 ? MIDI_FADER : MIDI_BUTTON);
     }
 }
 
