@@ -1,6 +1,6 @@
 #include "core/command_line.h"
 
-const char* const USAGE_LINE = "Usage: tonvik [--help] [--version] [MAP]";
+#include "core/translate.h"
 
 namespace
 {
@@ -38,22 +38,31 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments)
             return only(CommandLine::Action::Version);
         // A lone "-" is a name, as for most programs that take files.
         if ( options && argument.size() > 1 && argument[0] == '-' )
-            return misuse("unknown option '" + argument + "'");
+            return misuse(format_text(translate("unknown option '%s'"), {argument}));
         if ( argument.empty() )
-            return misuse("an empty map name");
+            return misuse(translate("an empty map name"));
         if ( !line.map.empty() )
-            return misuse("only one map can be opened");
+            return misuse(translate("only one map can be opened"));
         line.map = argument;
     }
     return line;
 }
 
+std::string usage_line()
+{
+    // TRANSLATORS: the options are typed as written; MAP names the argument
+    // that the help's next lines explain.
+    return translate("Usage: tonvik [--help] [--version] [MAP]");
+}
+
 std::string help_text()
 {
-    return std::string(USAGE_LINE) + "\n"
-           "Builds the MIDI map of a controller for a lighting console, and opens\n"
-           "MAP, a .cvmidi map file, when one is named.\n"
-           "\n"
-           "  -h, --help     show this help and exit\n"
-           "  -V, --version  show the version and exit\n";
+    // The options' column is as wide in every language; their explanations
+    // follow it.
+    return usage_line() + "\n"
+           + translate("Builds the MIDI map of a controller for a lighting console, and opens\n"
+                       "MAP, a .cvmidi map file, when one is named.\n")
+           + "\n"
+           "  -h, --help     " + translate("show this help and exit") + "\n"
+           "  -V, --version  " + translate("show the version and exit") + "\n";
 }

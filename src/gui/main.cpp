@@ -2,6 +2,7 @@
 #include "core/command_line.h"
 #include "gui/my_app.h"
 #include "gui/portmidi_device.h"
+#include "gui/translations.h"
 #include "platform/arguments.h"
 #include "platform/shutdown_signal.h"
 
@@ -9,6 +10,9 @@
 
 int main(int argc, char** argv)
 {
+    // The user's language, for the command line's answers too.
+    use_system_language();
+
     // Answered before the toolkit starts, which needs a display: --help and
     // --version work in a terminal without one.
     const CommandLine line = parse_command_line(program_arguments(argc, argv));
@@ -21,7 +25,7 @@ int main(int argc, char** argv)
             std::cout << "tonvik " TONVIK_VERSION "\n";
             return 0;
         case CommandLine::Action::Misuse:
-            std::cerr << "tonvik: " << line.problem << "\n" << USAGE_LINE << "\n";
+            std::cerr << "tonvik: " << line.problem << "\n" << usage_line() << "\n";
             return 2;
         case CommandLine::Action::Run:
             break;

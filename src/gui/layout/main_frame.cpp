@@ -10,6 +10,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
+#include <wx/translation.h>
 
 #include <algorithm>
 
@@ -162,9 +163,9 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     recovery_text->SetMinSize(wxSize(RECOVERY_TEXT_MIN_WIDTH, 2 * recovery_text->GetCharHeight() + 4));
     recovery_sizer->Add(recovery_text, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     // Not "&Discard": Alt+D is Delete's.
-    button_restore = new wxButton(recovery_panel, wxID_ANY, "&Restore");
-    button_discard = new wxButton(recovery_panel, wxID_ANY, "Di&scard");
-    button_recovery_later = new wxButton(recovery_panel, wxID_ANY, "&Later");
+    button_restore = new wxButton(recovery_panel, wxID_ANY, _("&Restore"));
+    button_discard = new wxButton(recovery_panel, wxID_ANY, _("Di&scard"));
+    button_recovery_later = new wxButton(recovery_panel, wxID_ANY, _("&Later"));
     for ( wxButton* button : {button_restore, button_discard, button_recovery_later} )
         recovery_sizer->Add(button, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     recovery_panel->SetSizer(recovery_sizer);
