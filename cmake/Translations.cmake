@@ -37,13 +37,13 @@ add_custom_target(pot
 # The made-up language of the pseudo-translation test (scripts/pseudo-po.py):
 # every text marked and a third longer. Built for the tests, never installed.
 if(TONVIK_BUILD_TESTS)
-    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    find_program(TONVIK_PYTHON python3 REQUIRED)
     set(pseudo_po ${CMAKE_BINARY_DIR}/pseudo/qps.po)
     set(pseudo_mo ${TONVIK_LOCALE_BUILD_DIR}/qps/LC_MESSAGES/tonvik.mo)
     add_custom_command(OUTPUT ${pseudo_mo}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/pseudo
                 ${TONVIK_LOCALE_BUILD_DIR}/qps/LC_MESSAGES
-        COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/scripts/pseudo-po.py
+        COMMAND ${TONVIK_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/scripts/pseudo-po.py
                 ${CMAKE_CURRENT_SOURCE_DIR}/po/tonvik.pot ${pseudo_po}
         COMMAND ${TONVIK_MSGFMT} --check -o ${pseudo_mo} ${pseudo_po}
         DEPENDS po/tonvik.pot scripts/pseudo-po.py

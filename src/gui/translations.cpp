@@ -1,6 +1,7 @@
 #include "gui/translations.h"
 
 #include "core/translate.h"
+#include "platform/preferred_languages.h"
 #include "platform/program_folder.h"
 
 #include <wx/dir.h>
@@ -148,10 +149,27 @@ wxTranslations* new_translations()
 
 wxString use_system_language()
 {
+    // The first language the user prefers that there is a catalogue for;
+    // English, which needs none, counts as one, so that LANGUAGE=en gives
+    // English even when LANG names another.
     wxTranslations* const translations = new_translations();
-    // The system's preferred languages against the catalogues there are.
-    const wxString language = translations->GetBestTranslation(TRANSLATION_DOMAIN, wxLANGUAGE_ENGLISH_US);
-    return load(translations, language);
+    const wxArrayString available = translations->GetAvailableTranslations(TRANSLATION_DOMAIN);
+    for ( const std::string& name : preferred_languages() )
+    {
+        // "de_DE.UTF-8", "de-DE" (Windows) and "de_DE@euro" are all "de_DE".
+        wxString language = wxString::FromUTF8(name).BeforeFirst('.').BeforeFirst('@');
+        language.Replace("-", "_");
+        if ( is_english(language) )
+            break;
+        for ( const wxString& candidate : {language, language.BeforeFirst('_')} )
+        {
+            if ( available.Index(candidate) != wxNOT_FOUND )
+                return load(translations, candidate);
+        }
+    }
+    delete translations;
+    use_english();
+    return wxString();
 }
 
 wxString use_language(const wxString& language)

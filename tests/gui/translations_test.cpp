@@ -5,6 +5,7 @@
 #include "gui_test.h"
 
 #include "core/recovery.h"
+#include "core/translate.h"
 #include "gui/dialog_simulate.h"
 #include "gui/translations.h"
 #include "platform/native_path.h"
@@ -24,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -474,5 +476,65 @@ TEST(Translations, MnemonicsAndShortcutsInEveryLanguage)
             EXPECT_EQ(shortcuts, english_shortcuts);
         frame->Destroy();
         wxTheApp->ProcessIdle();
+    }
+}
+
+TEST(Translations, SystemLanguageIsTheFirstPreferredWithACatalogue)
+{
+    const struct
+    {
+        std::map<std::string, std::string> environment;
+        const char* language;
+    } cases[] = {
+        {{}, ""},
+        {{{"LANG", "C"}}, ""},
+        {{{"LANGUAGE", "de"}}, "de"},
+        {{{"LANG", "it_IT.UTF-8"}}, "it"},
+        {{{"LANG", "es_ES@euro"}}, "es"},
+        {{{"LC_ALL", "de_AT.UTF-8"}, {"LANG", "fr_FR.UTF-8"}}, "de"},
+        {{{"LC_MESSAGES", "fr_FR.UTF-8"}, {"LANG", "it_IT.UTF-8"}}, "fr"},
+        // LANGUAGE's list comes first, and its first language with a
+        // catalogue wins; English needs none.
+        {{{"LANGUAGE", "pt:de"}, {"LANG", "it_IT.UTF-8"}}, "de"},
+        {{{"LANGUAGE", "en"}, {"LANG", "de_DE.UTF-8"}}, ""},
+        {{{"LANGUAGE", "en_GB:de"}}, ""},
+        {{{"LANGUAGE", "pt"}}, ""},
+        {{{"LANGUAGE", ":"}, {"LANG", "es_ES.UTF-8"}}, "es"},
+    };
+    const char* const variables[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+    std::map<std::string, std::optional<wxString>> saved;
+    for ( const char* variable : variables )
+    {
+        wxString value;
+        saved[variable] = wxGetEnv(variable, &value) ? std::optional<wxString>(value) : std::nullopt;
+    }
+    add_catalogue_folder(TONVIK_BUILD_LOCALE_DIR);
+    for ( const auto& c : cases )
+    {
+        std::string shown;
+        for ( const char* variable : variables )
+        {
+            const auto value = c.environment.find(variable);
+            if ( value == c.environment.end() )
+            {
+                wxUnsetEnv(variable);
+            }
+            else
+            {
+                wxSetEnv(variable, value->second);
+                shown += std::string(variable) + "=" + value->second + " ";
+            }
+        }
+        EXPECT_EQ(use_system_language(), c.language) << shown;
+        // The core's texts follow the same choice.
+        EXPECT_EQ(translate("Untitled") != "Untitled", *c.language != '\0') << shown;
+    }
+    use_english();
+    for ( const auto& [variable, value] : saved )
+    {
+        if ( value )
+            wxSetEnv(variable, *value);
+        else
+            wxUnsetEnv(variable);
     }
 }
