@@ -20,12 +20,16 @@ add_custom_target(tonvik_catalogues ALL DEPENDS ${TONVIK_CATALOGUES})
 
 # After texts were added or changed in the sources: remakes the template
 # and brings every catalogue up to date with it, for translators to fill.
+# Texts the sources no longer have are dropped rather than kept as comments.
 find_program(TONVIK_MSGMERGE msgmerge)
+find_program(TONVIK_MSGATTRIB msgattrib)
 set(merge_commands)
 foreach(language ${TONVIK_LANGUAGES})
-    list(APPEND merge_commands COMMAND ${TONVIK_MSGMERGE} --quiet --update --backup=off --no-wrap
-         --sort-by-file ${CMAKE_CURRENT_SOURCE_DIR}/po/${language}.po
-         ${CMAKE_CURRENT_SOURCE_DIR}/po/tonvik.pot)
+    set(po ${CMAKE_CURRENT_SOURCE_DIR}/po/${language}.po)
+    list(APPEND merge_commands
+         COMMAND ${TONVIK_MSGMERGE} --quiet --update --backup=off --no-wrap --sort-by-file
+                 ${po} ${CMAKE_CURRENT_SOURCE_DIR}/po/tonvik.pot
+         COMMAND ${TONVIK_MSGATTRIB} --no-obsolete --no-wrap --sort-by-file -o ${po} ${po})
 endforeach()
 add_custom_target(pot
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}

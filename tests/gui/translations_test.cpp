@@ -16,6 +16,7 @@
 #include <wx/checkbox.h>
 #include <wx/datetime.h>
 #include <wx/statbox.h>
+#include <wx/stockitem.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
@@ -537,4 +538,18 @@ TEST(Translations, SystemLanguageIsTheFirstPreferredWithACatalogue)
         else
             wxUnsetEnv(variable);
     }
+}
+
+TEST(Translations, ToolkitTextsInTheSameLanguage)
+{
+    // wxWidgets' own catalogue (Debian's wx3.2-i18n) comes with the
+    // program's, so that stock buttons speak the window's language.
+    for ( const char* language : LANGUAGES )
+    {
+        const Language guard(language);
+        EXPECT_NE(wxGetStockLabel(wxID_CANCEL), "&Cancel") << language;
+        EXPECT_NE(wxGetStockLabel(wxID_SAVE), "&Save") << language;
+    }
+    const Language german("de");
+    EXPECT_EQ(wxGetStockLabel(wxID_CANCEL), wxString("Ab&brechen"));
 }
