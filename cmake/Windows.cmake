@@ -27,6 +27,18 @@ set_target_properties(tonvik PROPERTIES WIN32_EXECUTABLE ON)
 
 install(TARGETS tonvik RUNTIME DESTINATION .)
 install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
+# The program's catalogues and wxWidgets' own (its stock buttons and
+# dialogs) in a folder per language beside tonvik.exe, where the program
+# looks for them. wxWidgets' are Debian's wx3.2-i18n, compiled from the same
+# wxWidgets 3.2 sources as the library the program is linked with.
+foreach(language ${TONVIK_LANGUAGES})
+    install(FILES ${TONVIK_LOCALE_BUILD_DIR}/${language}/LC_MESSAGES/tonvik.mo DESTINATION ${language})
+    set(toolkit_catalogue /usr/share/locale/${language}/LC_MESSAGES/wxstd-3.2.mo)
+    if(NOT EXISTS ${toolkit_catalogue})
+        message(FATAL_ERROR "${toolkit_catalogue} is missing: install wx3.2-i18n")
+    endif()
+    install(FILES ${toolkit_catalogue} DESTINATION ${language} RENAME wxstd.mo)
+endforeach()
 
 set(CPACK_GENERATOR NSIS)
 set(CPACK_PACKAGE_NAME Tonvik)

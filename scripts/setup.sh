@@ -15,6 +15,8 @@ build="$root/build"
 packages="g++ make cmake libwxgtk3.2-dev libportmidi-dev libexpat1-dev"
 # GTK's headers, for the screen-reader names wxWidgets has no call for.
 packages="$packages libgtk-3-dev pkg-config"
+# msgfmt compiles the catalogues of the translations.
+packages="$packages gettext"
 if [ "$mode" = test ]; then
     # The GUI tests run under Xvfb; the start-to-finish test drives the
     # program through a window manager and reads its window by OCR.
@@ -28,6 +30,9 @@ if [ "$mode" = test ]; then
     # The save's crash table: strace kills or fails each of its system calls;
     # setfacl and setfattr give the maps an access control list and a label.
     packages="$packages strace attr acl"
+    # The translations' checks, the pseudo-translation's catalogue, and
+    # wxWidgets' own catalogues for the tests in German.
+    packages="$packages i18nspector python3 wx3.2-i18n"
 fi
 
 "$root/scripts/install-missing.sh" $packages

@@ -75,8 +75,14 @@ expect_value() {
 }
 
 install
+# The program's catalogues and wxWidgets' own, in a folder per language
+# beside the program, where it looks for them.
+catalogues=""
+for language in $(grep -v '^#' "$windows/../../po/LINGUAS"); do
+    catalogues="$catalogues $installed/$language/tonvik.mo $installed/$language/wxstd.mo"
+done
 for file in "$installed/tonvik.exe" "$installed/Uninstall.exe" "$installed/LICENSE.txt" \
-    "$menu/Tonvik.lnk"; do
+    "$menu/Tonvik.lnk" $catalogues; do
     if [ ! -f "$file" ]; then
         echo "the silent install made no $file" >&2
         find "$WINEPREFIX/drive_c" -ipath '*tonvik*' >&2

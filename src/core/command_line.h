@@ -21,13 +21,15 @@ struct CommandLine
     std::string problem;
 };
 
-// "Usage: tonvik [--help] [--version] [MAP]", and the line of the export.
-extern const char* const USAGE_LINE;
-extern const char* const EXPORT_USAGE_LINE;
+// "Usage: tonvik [--help] [--version] [MAP]", and the line of the export
+// under it, in the user's language.
+std::string usage_line();
+std::string export_usage_line();
 
 // The arguments after the program's name. "--" ends the options, so that a
 // map whose name begins with "-" can be named.
 CommandLine parse_command_line(const std::vector<std::string>& arguments);
 
-// What --help prints.
+// What --help prints, in the user's language; a misuse's `problem` is in it
+// too.
 std::string help_text();

@@ -5,6 +5,7 @@
 #include "core/map_writer.h"
 #include "core/notify.h"
 #include "platform/native_path.h"
+#include "core/translate.h"
 #include "platform/safe_file.h"
 
 #include <algorithm>
@@ -196,11 +197,11 @@ bool MapDocument::select(int row)
 const char* MapDocument::key_problem(int channel, int note, int midi_message)
 {
     if ( channel < 0 || channel > 15 )
-        return "Error midi channel must be between 0-15 ";
+        return TRANSLATABLE("Error midi channel must be between 0-15 ");
     if ( note < 0 || note > 127 )
-        return "Error midi note must be between 0-127 ";
+        return TRANSLATABLE("Error midi note must be between 0-127 ");
     if ( midi_message < 0 || midi_message > MESSAGE_ENCODER )
-        return "Error data error ";
+        return TRANSLATABLE("Error data error ");
     return nullptr;
 }
 

@@ -108,8 +108,8 @@ public:
     // False, with nothing changed, for a row that is not an entry.
     bool select(int row);
 
-    // Why a control cannot be used, in the words the user is shown, or
-    // nullptr when it can.
+    // Why a control cannot be used, in the words the user is shown (English,
+    // to be translated where shown), or nullptr when it can.
     static const char* key_problem(int channel, int note, int midi_message);
     // Index of the first entry equivalent to the control, or -1.
     int get_midi_key(int channel, int note, int midi_message) const;

@@ -1,11 +1,10 @@
 #include "core/midi_text.h"
 
 #include "core/midi_key.h"
+#include "core/translate.h"
 
 namespace
 {
-
-const char* const ARROW = " \xe2\x86\x92 ";  // " → "
 
 const char* const NOTE_NAMES[] = {"C", "C#", "D", "D#", "E", "F",
                                   "F#", "G", "G#", "A", "A#", "B"};
@@ -15,9 +14,9 @@ std::string number(int value)
     return std::to_string(value);
 }
 
-std::string channel_message(const char* name, int status, const std::string& rest)
+std::string channel(int status)
 {
-    return std::string(name) + " ch " + number((status & 0x0F) + 1) + ", " + rest;
+    return number((status & 0x0F) + 1);
 }
 
 // Channel messages that the learning rules can never pair into a control:
@@ -36,31 +35,40 @@ bool never_learnable(int status)
 std::string system_exclusive(const Classification& key)
 {
     if ( key.sysex_bytes == 0 )
-        return "System exclusive data";
-    return "System exclusive, " + number(key.sysex_bytes) + " bytes"
-           + (key.sysex_ended ? "" : " so far");
+        return translate("System exclusive data");
+    if ( key.sysex_ended )
+    {
+        return format_text(translate_plural("System exclusive, %d byte", "System exclusive, %d bytes",
+                                            key.sysex_bytes),
+                           {number(key.sysex_bytes)});
+    }
+    return format_text(translate_plural("System exclusive, %d byte so far",
+                                        "System exclusive, %d bytes so far", key.sysex_bytes),
+                       {number(key.sysex_bytes)});
 }
 
 std::string system_message(const MidiEvent& event)
 {
     switch ( event.status )
     {
-    case 0xF0: return "SysEx";
-    case 0xF1: return "Time Code Quarter Frame " + number(event.data1);
-    case 0xF2: return "Song Position " + number(event.data2 * 128 + event.data1);
-    case 0xF3: return "Song Select " + number(event.data1);
-    case 0xF6: return "Tune Request";
-    case 0xF7: return "End of SysEx";
-    case 0xF8: return "Clock";
-    case 0xFA: return "Start";
-    case 0xFB: return "Continue";
-    case 0xFC: return "Stop";
-    case 0xFE: return "Active Sensing";
-    case 0xFF: return "Reset";
+    case 0xF0: return translate("SysEx");
+    case 0xF1: return format_text(translate("Time Code Quarter Frame %d"), {number(event.data1)});
+    case 0xF2:
+        return format_text(translate("Song Position %d"), {number(event.data2 * 128 + event.data1)});
+    case 0xF3: return format_text(translate("Song Select %d"), {number(event.data1)});
+    case 0xF6: return translate("Tune Request");
+    case 0xF7: return translate("End of SysEx");
+    case 0xF8: return translate_in_context("MIDI message", "Clock");
+    case 0xFA: return translate_in_context("MIDI message", "Start");
+    case 0xFB: return translate_in_context("MIDI message", "Continue");
+    case 0xFC: return translate_in_context("MIDI message", "Stop");
+    case 0xFE: return translate("Active Sensing");
+    case 0xFF: return translate_in_context("MIDI message", "Reset");
     }
     static const char* const HEX = "0123456789ABCDEF";
-    return std::string("Undefined message 0x") + HEX[(event.status >> 4) & 0x0F]
-           + HEX[event.status & 0x0F];
+    const char code[] = {HEX[(event.status >> 4) & 0x0F], HEX[event.status & 0x0F], '\0'};
+    // TRANSLATORS: %s is the status byte in hexadecimal, as "F9".
+    return format_text(translate("Undefined message 0x%s"), {code});
 }
 
 } // namespace
@@ -68,31 +76,36 @@ std::string system_message(const MidiEvent& event)
 std::string describe_message(const MidiEvent& event)
 {
     const int status = event.status;
-    const std::string key = "note " + number(event.data1);
+    const std::string ch = channel(status);
     switch ( status >> 4 )
     {
     case 0x8:
+        // TRANSLATORS: MIDI messages as the activity line names them; "ch" is
+        // the MIDI channel, counted from 1.
+        return format_text(translate("Note Off ch %d, note %d, velocity %d"),
+                           {ch, number(event.data1), number(event.data2)});
     case 0x9:
-        return channel_message((status >> 4) == 0x8 ? "Note Off" : "Note On", status,
-                               key + ", velocity " + number(event.data2));
+        return format_text(translate("Note On ch %d, note %d, velocity %d"),
+                           {ch, number(event.data1), number(event.data2)});
     case 0xA:
-        return channel_message("Poly Pressure", status, key + ", pressure " + number(event.data2));
+        return format_text(translate("Poly Pressure ch %d, note %d, pressure %d"),
+                           {ch, number(event.data1), number(event.data2)});
     case 0xB:
-        return channel_message("Control Change", status,
-                               "controller " + number(event.data1) + " = " + number(event.data2));
+        return format_text(translate("Control Change ch %d, controller %d = %d"),
+                           {ch, number(event.data1), number(event.data2)});
     case 0xC:
-        return channel_message("Program Change", status, "program " + number(event.data1));
+        return format_text(translate("Program Change ch %d, program %d"), {ch, number(event.data1)});
     case 0xD:
-        return channel_message("Channel Pressure", status, "pressure " + number(event.data1));
+        return format_text(translate("Channel Pressure ch %d, pressure %d"), {ch, number(event.data1)});
     case 0xE:
-        return channel_message("Pitch Bend", status,
-                               "value " + number(event.data2 * 128 + event.data1));
+        return format_text(translate("Pitch Bend ch %d, value %d"),
+                           {ch, number(event.data2 * 128 + event.data1)});
     case 0xF:
         return system_message(event);
     }
     // PortMidi hands a long SysEx on in pieces of four bytes; all but the
     // first start with a data byte.
-    return "SysEx data";
+    return translate("SysEx data");
 }
 
 std::string note_name(int note)
@@ -121,38 +134,48 @@ std::string describe_learning(const MidiEvent& event, const Learned& learned, co
     switch ( key.outcome )
     {
     case Classification::Outcome::NotProcessable:
-        return message + ": only 0 and 127, and neither a note nor a control change: not learnable";
+        // TRANSLATORS: here and in the activity line's texts below, %s and
+        // %1$s are the MIDI message, as "Note On ch 1, note 36, velocity 127".
+        return format_text(
+            translate("%s: only 0 and 127, and neither a note nor a control change: not learnable"),
+            {message});
     case Classification::Outcome::KeyUse:
     {
         if ( learned.use.outcome == KeyUse::Outcome::Invalid || !entry )
-            return message + ": a data byte above 127, not learned";
-        std::string text = message + ARROW;
-        if ( learned.use.outcome == KeyUse::Outcome::Inserted )
-            text += "new ";
-        text += object_type_name(entry->object_type);
-        text += " " + number(entry->octave) + "/" + number(entry->note);
+            return format_text(translate("%s: a data byte above 127, not learned"), {message});
+        // Channel, note and action are the map's, never translated.
+        std::string control = number(entry->octave) + "/" + number(entry->note);
         if ( !entry->action.empty() )
-            text += " " + short_action(entry->action);
-        return text;
+            control += " " + short_action(entry->action);
+        const std::string kind = object_type_name(entry->object_type);
+        if ( learned.use.outcome == KeyUse::Outcome::Inserted )
+        {
+            // TRANSLATORS: %2$s is the control's kind ("Button", "Fader"),
+            // %3$s its channel/note and action, as "0/36 GO1".
+            return format_text(translate("%1$s → new %2$s %3$s"), {message, kind, control});
+        }
+        return format_text(translate("%1$s → %2$s %3$s"), {message, kind, control});
     }
     case Classification::Outcome::Nothing:
         break;
     }
 
     if ( key.idle == Classification::Idle::RealTime )
-        return message + ": not used for learning";
+        return format_text(translate("%s: not used for learning"), {message});
     if ( key.idle == Classification::Idle::System )
-        return (key.sysex ? system_exclusive(key) : message) + ": not learnable";
+        return format_text(translate("%s: not learnable"), {key.sysex ? system_exclusive(key) : message});
     if ( never_learnable(event.status) )
-        return message + ": not learnable";
+        return format_text(translate("%s: not learnable"), {message});
     if ( key.idle == Classification::Idle::Unchanged )
-        return message + ": same value as the message before, nothing learned";
+        return format_text(translate("%s: same value as the message before, nothing learned"), {message});
     // The rules take a pitch bend's low byte for the note: a wheel that moves
     // it with the high one pairs no two messages.
     if ( (event.status >> 4) == 0xE )
     {
-        return message + ": first of a pair: a pitch wheel is learned only while its low "
-                         "byte stays the same; send it as a control change, or add it with Simulate Key";
+        return format_text(translate("%s: first of a pair: a pitch wheel is learned only while its "
+                                     "low byte stays the same; send it as a control change, or add "
+                                     "it with Simulate Key"),
+                           {message});
     }
-    return message + ": first of a pair: use the control again";
+    return format_text(translate("%s: first of a pair: use the control again"), {message});
 }

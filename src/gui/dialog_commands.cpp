@@ -10,6 +10,7 @@
 #include <wx/msgdlg.h>
 #include <wx/radiobox.h>
 #include <wx/textctrl.h>
+#include <wx/translation.h>
 
 void MainFrame::OnButtonClickSetAction(wxCommandEvent& event)
 {
@@ -43,8 +44,8 @@ void MainFrame::OnMennuSimulate(wxCommandEvent& event)
             channel = -1;
             note = -1;
             midi_message = -1;
-            wxMessageBox("Midi channel and note must be whole numbers.",
-                         "Error values must be integers", wxOK | wxICON_INFORMATION, this);
+            wxMessageBox(_("Midi channel and note must be whole numbers."),
+                         _("Error values must be integers"), wxOK | wxICON_INFORMATION, this);
         }
         // Validation, with its own boxes, is that of a learned control.
         new_midi_key_used(channel, note, midi_message);

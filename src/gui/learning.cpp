@@ -1,8 +1,10 @@
 #include "gui/main_frame.h"
 
 #include "core/learning.h"
+#include "core/translate.h"
 
 #include <wx/msgdlg.h>
+#include <wx/translation.h>
 
 #include <iostream>
 
@@ -36,7 +38,7 @@ bool MainFrame::is_valid_midi_key(int channel, int note, int midi_message,
 
     if ( report_invalid )
     {
-        wxMessageBox(problem, "ERROR", wxOK | wxICON_INFORMATION,
+        wxMessageBox(wxString::FromUTF8(translate(problem)), _("ERROR"), wxOK | wxICON_INFORMATION,
                      const_cast<MainFrame*>(this));
     }
     return false;

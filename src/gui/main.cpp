@@ -2,9 +2,11 @@
 #include "core/command_line.h"
 #include "core/map_reader.h"
 #include "core/overview.h"
+#include "core/translate.h"
 #include "gui/my_app.h"
 #include "gui/port/native_window.h"
 #include "gui/portmidi_device.h"
+#include "gui/translations.h"
 #include "platform/arguments.h"
 #include "platform/safe_file.h"
 #include "platform/shutdown_signal.h"
@@ -28,11 +30,14 @@ int export_overview_from_command_line(const CommandLine& line)
     }
     catch ( const MapFileError& error )
     {
-        std::cerr << "tonvik: cannot read the map " << error.what() << "\n";
+        std::cerr << "tonvik: "
+                  << format_text(translate("cannot read the map %s"), {error.what()}) << "\n";
     }
     catch ( const SaveError& error )
     {
-        std::cerr << "tonvik: cannot write " << error.path() << ": " << error.reason() << "\n";
+        std::cerr << "tonvik: "
+                  << format_text(translate("cannot write %s: %s"), {error.path(), error.reason()})
+                  << "\n";
     }
     catch ( const std::exception& error )
     {
@@ -45,6 +50,9 @@ int export_overview_from_command_line(const CommandLine& line)
 
 int main(int argc, char** argv)
 {
+    // The user's language, for the command line's answers too.
+    use_system_language();
+
     // Answered before the toolkit starts, which needs a display: --help,
     // --version and --export-overview work in a terminal without one.
     const CommandLine line = parse_command_line(program_arguments(argc, argv));
@@ -60,7 +68,7 @@ int main(int argc, char** argv)
             return export_overview_from_command_line(line);
         case CommandLine::Action::Misuse:
             std::cerr << "tonvik: " << line.problem << "\n"
-                      << USAGE_LINE << "\n" << EXPORT_USAGE_LINE << "\n";
+                      << usage_line() << "\n" << export_usage_line() << "\n";
             return 2;
         case CommandLine::Action::Run:
             break;

@@ -7,6 +7,7 @@
 
 #include <wx/choice.h>
 #include <wx/stattext.h>
+#include <wx/translation.h>
 
 #include <algorithm>
 
@@ -348,27 +349,37 @@ wxString MainFrame::activity() const
     case Activity::State::NoInput:
         // Without the system's MIDI layer, plugging in would not help.
         if ( !midi.system_problem().empty() )
-            return "No MIDI input: " + from_8bit(midi.system_problem());
-        return "No MIDI input: plug in a controller (or choose Refresh Midi)";
+        {
+            // TRANSLATORS: the reason the system gives follows.
+            return wxString::Format(_("No MIDI input: %s"), from_8bit(midi.system_problem()));
+        }
+        // TRANSLATORS: "Refresh Midi" is the menu item of that name.
+        return _("No MIDI input: plug in a controller (or choose Refresh Midi)");
     case Activity::State::CannotOpen:
-        return "Cannot open " + name + ": " + m_midi_problem;
+        // TRANSLATORS: the input's name, then the reason the system gives.
+        return wxString::Format(_("Cannot open %s: %s"), name, m_midi_problem);
     case Activity::State::Failed:
-        return name + " stopped: " + m_midi_problem + "; it is opened again when it comes back";
+        return wxString::Format(_("%s stopped: %s; it is opened again when it comes back"), name,
+                                m_midi_problem);
     case Activity::State::Unplugged:
-        return name + " was unplugged; it is opened again when it comes back";
+        return wxString::Format(_("%s was unplugged; it is opened again when it comes back"), name);
     case Activity::State::Open:
         break;
     }
     if ( m_activity.last_message.empty() )
-        return "Nothing received yet from " + name;
-    wxString text = name;
-    // Before the message, which the line may cut short.
+        return wxString::Format(_("Nothing received yet from %s"), name);
+    // The count before the message, which the line may cut short.
     if ( m_activity.overflows > 0 )
     {
-        text << wxString::Format(", messages lost: buffer full %d time%s", m_activity.overflows,
-                                 m_activity.overflows == 1 ? "" : "s");
+        const int times = m_activity.overflows;
+        // TRANSLATORS: the input's name, how often its buffer was full, then
+        // what its last message did.
+        return wxString::Format(wxPLURAL("%1$s, messages lost: buffer full %2$d time: %3$s",
+                                         "%1$s, messages lost: buffer full %2$d times: %3$s", times),
+                                name, times, m_activity.last_message);
     }
-    return text + ": " + m_activity.last_message;
+    // TRANSLATORS: the input's name, then what its last message did.
+    return wxString::Format(_("%s: %s"), name, m_activity.last_message);
 }
 
 void MainFrame::take_last_event()

@@ -13,9 +13,11 @@
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
+#include <wx/translation.h>
 #include <wx/weakref.h>
 
 #include <algorithm>
+#include <climits>
 #include <ctime>
 #include <string>
 #include <system_error>
@@ -24,23 +26,35 @@
 namespace
 {
 
-const char* const KEEP_PROBLEM = "Unsaved changes cannot be kept for recovery:\n";
+// Its own line, the first of the bar's text, tells a failure to keep the map
+// from the bar's other texts.
+wxString keep_problem()
+{
+    return _("Unsaved changes cannot be kept for recovery:\n");
+}
 
 wxString map_name(const KeptMap& map)
 {
     if ( map.filename.empty() )
-        return "Untitled";
+        return _("Untitled");
     return wxFileName(from_8bit(map.filename)).GetFullName();
 }
 
 wxString controls_text(std::size_t count)
 {
-    return std::to_string(count) + (count == 1 ? " control" : " controls");
+    const unsigned shown = static_cast<unsigned>(std::min<std::size_t>(count, UINT_MAX));
+    return wxString::Format(wxPLURAL("%u control", "%u controls", shown), shown);
 }
 
 wxString time_text(std::int64_t time)
 {
-    return wxDateTime(static_cast<time_t>(time)).Format("%Y-%m-%d %H:%M");
+    // The language's own way of writing a date and time, as its catalogue
+    // gives it; only digits, so that the locale's month names never mix
+    // with another language's texts.
+    // TRANSLATORS: when a map was kept, as strftime writes it: %Y year, %m
+    // month, %d day, %H hour, %M minute. Use your language's order.
+    // xgettext:no-c-format
+    return wxDateTime(static_cast<time_t>(time)).Format(wxGETTEXT_IN_CONTEXT("date and time", "%Y-%m-%d %H:%M"));
 }
 
 } // namespace
@@ -110,7 +124,7 @@ RecoveryKeeper::RecoveryKeeper(main_frame& frame, const RecoveryBar& bar, MapDoc
     }
     catch ( const std::system_error& error )
     {
-        m_problem = KEEP_PROBLEM + from_8bit(error.what());
+        m_problem = keep_problem() + from_8bit(error.what());
     }
     m_document.add_listener(*this);
     Bind(wxEVT_TIMER, &RecoveryKeeper::on_timer, this, m_timer.GetId());
@@ -171,13 +185,13 @@ void RecoveryKeeper::keep_now()
     }
     catch ( const std::system_error& error )
     {
-        tell(KEEP_PROBLEM + from_8bit(error.what()));
+        tell(keep_problem() + from_8bit(error.what()));
         return;
     }
     m_up_to_date = true;
     // A failure told before is over, and another is told again.
     m_problem_dismissed = false;
-    if ( m_problem.StartsWith(KEEP_PROBLEM) )
+    if ( m_problem.StartsWith(keep_problem()) )
     {
         m_problem.clear();
         show_bar();
@@ -197,8 +211,8 @@ void RecoveryKeeper::drop_kept()
     catch ( const std::system_error& error )
     {
         // Offered again at the next start, which loses nothing.
-        tell("A kept copy of a map without unsaved changes cannot be removed:\n"
-             + from_8bit(error.what()));
+        tell(wxString::Format(_("A kept copy of a map without unsaved changes cannot be removed:\n%s"),
+                              from_8bit(error.what())));
     }
 }
 
@@ -247,7 +261,8 @@ void RecoveryKeeper::offer_kept_maps()
         }
         catch ( const std::system_error& error )
         {
-            m_problem = "Kept unsaved maps cannot be looked for:\n" + from_8bit(error.what());
+            m_problem = wxString::Format(_("Kept unsaved maps cannot be looked for:\n%s"),
+                                         from_8bit(error.what()));
         }
     }
     m_offered = m_offers.size();
@@ -256,7 +271,7 @@ void RecoveryKeeper::offer_kept_maps()
 
 void RecoveryKeeper::tell(const wxString& problem)
 {
-    if ( problem == m_problem || (m_problem_dismissed && problem.StartsWith(KEEP_PROBLEM)) )
+    if ( problem == m_problem || (m_problem_dismissed && problem.StartsWith(keep_problem())) )
         return;
     m_problem = problem;
     show_bar();
@@ -276,19 +291,32 @@ void RecoveryKeeper::show_bar()
         if ( map.problem.empty() )
         {
             offer = true;
-            text = "Tonvik ended without saving this map";
+            const wxString name = map_name(map);
+            const wxString controls = controls_text(map.entries.size());
+            const wxString time = time_text(map.time);
             if ( m_offered > 1 )
             {
-                text += " (" + std::to_string(m_offered - m_offers.size() + 1) + " of "
-                        + std::to_string(m_offered) + ")";
+                const auto number = static_cast<unsigned>(m_offered - m_offers.size() + 1);
+                // TRANSLATORS: %1$u of %2$u counts the maps offered; then the
+                // map's name, its count of controls ("3 controls") and when
+                // it was kept.
+                text = wxString::Format(_("Tonvik ended without saving this map (%1$u of %2$u):\n"
+                                          "%3$s, %4$s, kept %5$s"),
+                                        number, static_cast<unsigned>(m_offered), name, controls, time);
             }
-            text += ":\n" + map_name(map) + ", " + controls_text(map.entries.size()) + ", kept "
-                    + time_text(map.time);
+            else
+            {
+                // TRANSLATORS: the map's name, its count of controls ("3
+                // controls") and when it was kept.
+                text = wxString::Format(_("Tonvik ended without saving this map:\n%s, %s, kept %s"),
+                                        name, controls, time);
+            }
         }
         else
         {
-            text = "A kept unsaved map cannot be read and is left where it is:\n"
-                   + from_8bit(map.path) + ": " + from_8bit(map.problem);
+            // TRANSLATORS: the kept map's file, then why it cannot be read.
+            text = wxString::Format(_("A kept unsaved map cannot be read and is left where it is:\n%s: %s"),
+                                    from_8bit(map.path), from_8bit(map.problem));
         }
     }
 
@@ -299,7 +327,7 @@ void RecoveryKeeper::show_bar()
         m_bar.text->SetToolTip(text);
         m_bar.restore->Show(offer);
         m_bar.discard->Show(offer);
-        m_bar.later->SetLabel(offer ? "&Later" : "D&ismiss");
+        m_bar.later->SetLabel(offer ? _("&Later") : _("D&ismiss"));
     }
     // The focus is not left on a button that goes.
     wxWindow* const focus = wxWindow::FindFocus();
@@ -359,7 +387,7 @@ void RecoveryKeeper::on_discard(wxCommandEvent& /* event */)
     }
     catch ( const std::system_error& error )
     {
-        m_problem = "The kept map cannot be removed:\n" + from_8bit(error.what());
+        m_problem = wxString::Format(_("The kept map cannot be removed:\n%s"), from_8bit(error.what()));
     }
     m_offers.pop_front();
     show_bar();
@@ -369,7 +397,7 @@ void RecoveryKeeper::on_later(wxCommandEvent& /* event */)
 {
     if ( !m_problem.empty() )
     {
-        if ( m_problem.StartsWith(KEEP_PROBLEM) )
+        if ( m_problem.StartsWith(keep_problem()) )
             m_problem_dismissed = true;
         m_problem.clear();
     }

@@ -60,7 +60,8 @@ TEST(CommandLine, OptionsAndAMap)
 TEST(CommandLine, HelpStartsWithTheUsageLine)
 {
     const std::string help = help_text();
-    EXPECT_EQ(help.substr(0, help.find('\n')), USAGE_LINE);
+    EXPECT_EQ(help.substr(0, help.find('\n')), usage_line());
+    EXPECT_EQ(usage_line(), "Usage: tonvik [--help] [--version] [MAP]");
     EXPECT_NE(help.find("--version"), std::string::npos);
 }
 

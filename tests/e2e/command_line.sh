@@ -25,6 +25,12 @@ trap '[ -n "$wm" ] && kill "$wm" 2>/dev/null; rm -rf "$work"' EXIT
 env -u DISPLAY "$program" --help >"$work/help" 2>&1 || fail "--help did not exit with 0"
 head -n 1 "$work/help" | grep -qx 'Usage: tonvik \[--help\] \[--version\] \[MAP\]' ||
     fail "--help printed: $(cat "$work/help")"
+# In the user's language, from the catalogues built beside the program.
+LANGUAGE=de env -u DISPLAY "$program" --help >"$work/help" 2>&1 || fail "--help in German did not exit with 0"
+head -n 1 "$work/help" | grep -qx 'Aufruf: tonvik \[--help\] \[--version\] \[MAP\]' ||
+    fail "--help under LANGUAGE=de printed: $(cat "$work/help")"
+grep -q '^  -h, --help     diese Hilfe anzeigen und beenden$' "$work/help" ||
+    fail "--help under LANGUAGE=de printed: $(cat "$work/help")"
 version=$(env -u DISPLAY "$program" --version) || fail "--version did not exit with 0"
 [ "$version" = "tonvik $(sed -n '1s/^tonvik (\([^)]*\)).*/\1/p' "$(dirname "$0")/../../data/changelog")" ] ||
     fail "--version printed '$version'"

@@ -11,10 +11,14 @@ toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 
 # dpkg-dev unpacks the source packages, ImageMagick and icoutils make the
 # .ico, Wine runs the tests and the installer, googletest has the sources of
-# GoogleTest that the tests are built with.
+# GoogleTest that the tests are built with, Python makes the tests'
+# pseudo-translation.
 packages="cmake make patch dpkg-dev g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix"
 packages="$packages binutils-mingw-w64-x86-64 libz-mingw-w64-dev imagemagick icoutils nsis"
-packages="$packages wine wine64 googletest xvfb xauth xdotool"
+packages="$packages wine wine64 googletest xvfb xauth xdotool python3"
+# msgfmt compiles the program's catalogues; wx3.2-i18n has wxWidgets' own,
+# which the installer ships beside the program.
+packages="$packages gettext wx3.2-i18n"
 install_packages() {
     "$root/scripts/install-missing.sh" $packages
 }

@@ -10,6 +10,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
+#include <wx/translation.h>
 
 #include <algorithm>
 
@@ -174,9 +175,9 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     // Not "&Discard": Alt+D is Delete's; nor Alt+S, Alt+N or Alt+C, those of
     // the question about unsaved changes that Restore may ask. The third
     // button reads "D&ismiss" only while these two are hidden.
-    button_restore = new wxButton(recovery_panel, wxID_ANY, "&Restore");
-    button_discard = new wxButton(recovery_panel, wxID_ANY, "D&iscard");
-    button_recovery_later = new wxButton(recovery_panel, wxID_ANY, "&Later");
+    button_restore = new wxButton(recovery_panel, wxID_ANY, _("&Restore"));
+    button_discard = new wxButton(recovery_panel, wxID_ANY, _("D&iscard"));
+    button_recovery_later = new wxButton(recovery_panel, wxID_ANY, _("&Later"));
     for ( wxButton* button : {button_restore, button_discard, button_recovery_later} )
         recovery_sizer->Add(button, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     recovery_panel->SetSizer(recovery_sizer);

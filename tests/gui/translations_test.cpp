@@ -1,0 +1,555 @@
+// The windows in other languages: the pseudo-translation that shows a text
+// missed by the catalogue or cut by its control, the mnemonics and shortcuts
+// of every catalogue, and the files, which no language changes.
+
+#include "gui_test.h"
+
+#include "core/recovery.h"
+#include "core/translate.h"
+#include "gui/dialog_simulate.h"
+#include "gui/translations.h"
+#include "platform/native_path.h"
+#include "support/files.h"
+#include "support/temporary_folder.h"
+
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/datetime.h>
+#include <wx/statbox.h>
+#include <wx/stockitem.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <cctype>
+#include <clocale>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+// The languages with a catalogue, and the made-up one that wraps every text
+// in marks and makes it a third longer (scripts/pseudo-po.py).
+const char* const LANGUAGES[] = {"de", "es", "fr", "it"};
+const char* const PSEUDO = "qps";
+
+// A language for the life of the object, from the build tree's catalogues;
+// English again after.
+class Language
+{
+public:
+    explicit Language(const wxString& language)
+    {
+        add_catalogue_folder(TONVIK_BUILD_LOCALE_DIR);
+        if ( !language.empty() )
+        {
+            EXPECT_EQ(use_language(language), language);
+        }
+    }
+    ~Language() { use_english(); }
+    Language(const Language&) = delete;
+    Language& operator=(const Language&) = delete;
+};
+
+// What the pseudo-translation shows where a text went through the catalogue.
+const wxString OPEN = wxString::FromUTF8("\xe2\x9f\xa6");
+const wxString CLOSE = wxString::FromUTF8("\xe2\x9f\xa7");
+
+// Texts that GTK, not a catalogue of ours, gives the controls it makes.
+const wxString TOOLKIT_TEXTS[] = {"OK", "Cancel", "_OK", "_Cancel"};
+
+// Collects what in the windows is not one text of the pseudo-translation, or
+// does not fit its control.
+class PseudoCheck
+{
+public:
+    // A text the user reads, where said where.
+    void text(const wxString& where, const wxString& shown)
+    {
+        const wxString text = wxStripMenuCodes(shown, wxStrip_Mnemonics).Strip(wxString::both);
+        if ( text.empty() || std::find(std::begin(TOOLKIT_TEXTS), std::end(TOOLKIT_TEXTS), text)
+                                 != std::end(TOOLKIT_TEXTS) )
+            return;
+        if ( !text.StartsWith(OPEN) || !text.EndsWith(CLOSE) )
+            problems.push_back(where.utf8_string() + ": not translated: \"" + shown.utf8_string() + "\"");
+        ++checked;
+    }
+
+    // Every text of `root` and the windows in it that are shown, and that
+    // each fits its control.
+    void window(wxWindow& root)
+    {
+        if ( !root.IsShown() )
+            return;
+        const wxString where = describe(root);
+        if ( auto* label = dynamic_cast<wxStaticText*>(&root) )
+        {
+            text(where, label->GetLabel());
+            fits(*label, where);
+        }
+        else if ( auto* box = dynamic_cast<wxRadioBox*>(&root) )
+        {
+            text(where, box->GetLabel());
+            for ( unsigned i = 0; i < box->GetCount(); ++i )
+                text(where + " choice", box->GetString(i));
+            fits(root, where);
+        }
+        else if ( dynamic_cast<wxButton*>(&root) || dynamic_cast<wxCheckBox*>(&root)
+                  || dynamic_cast<wxStaticBox*>(&root) )
+        {
+            text(where, root.GetLabel());
+            fits(root, where);
+        }
+        else if ( auto* grid = dynamic_cast<wxGrid*>(&root) )
+        {
+            for ( int col = 0; col < grid->GetNumberCols(); ++col )
+                text(where + " column label", grid->GetColLabelValue(col));
+        }
+        else if ( auto* status = dynamic_cast<wxStatusBar*>(&root) )
+        {
+            for ( int field = 0; field < status->GetFieldsCount(); ++field )
+                text(where + " field", status->GetStatusText(field));
+        }
+        if ( auto* frame = dynamic_cast<wxFrame*>(&root) ; frame && frame->GetMenuBar() )
+            menus(*frame->GetMenuBar());
+        for ( wxWindow* child : root.GetChildren() )
+            window(*child);
+    }
+
+    std::vector<std::string> problems;
+    // How many texts were looked at.
+    int checked = 0;
+
+private:
+    static wxString describe(wxWindow& window)
+    {
+        const wxString name = window.GetName();
+        return wxString(window.GetClassInfo()->GetClassName()) + " \"" + window.GetLabel() + "\""
+               + (name.empty() ? wxString() : " (" + name + ")");
+    }
+
+    void menus(wxMenuBar& bar)
+    {
+        for ( size_t i = 0; i < bar.GetMenuCount(); ++i )
+        {
+            text("menu title", bar.GetMenuLabel(i));
+            for ( wxMenuItem* item : bar.GetMenu(i)->GetMenuItems() )
+            {
+                if ( item->IsSeparator() )
+                    continue;
+                text("menu item", item->GetItemLabelText());
+                text("menu item's help", item->GetHelp());
+            }
+        }
+    }
+
+    // A text cut by its control: one that ellipsizes must show every line
+    // whole; any other must have the size it asks for.
+    void fits(wxWindow& control, const wxString& where)
+    {
+        const wxSize size = control.GetSize();
+        if ( control.HasFlag(wxST_ELLIPSIZE_START | wxST_ELLIPSIZE_MIDDLE | wxST_ELLIPSIZE_END) )
+        {
+            const wxArrayString lines = wxSplit(control.GetLabel(), '\n', '\0');
+            for ( const wxString& line : lines )
+            {
+                const wxSize extent = control.GetTextExtent(line);
+                if ( extent.x > control.GetClientSize().x )
+                    problems.push_back(where.utf8_string() + ": cut, " + std::to_string(extent.x)
+                                       + " pixels wide in " + std::to_string(control.GetClientSize().x));
+            }
+            const int height = static_cast<int>(lines.size()) * control.GetCharHeight();
+            if ( height > control.GetClientSize().y )
+                problems.push_back(where.utf8_string() + ": lines cut, " + std::to_string(height)
+                                   + " pixels high in " + std::to_string(control.GetClientSize().y));
+            return;
+        }
+        const wxSize best = control.GetBestSize();
+        if ( best.x > size.x || best.y > size.y )
+        {
+            problems.push_back(where.utf8_string() + ": cut, needs " + std::to_string(best.x) + "x"
+                               + std::to_string(best.y) + ", has " + std::to_string(size.x) + "x"
+                               + std::to_string(size.y));
+        }
+    }
+};
+
+// Answers the program's dialogs with `answer` and each message box with OK,
+// checking the box's texts.
+class AnswerDialogs : public wxModalDialogHook
+{
+public:
+    AnswerDialogs(PseudoCheck& check, std::function<int(wxDialog&)> answer)
+        : m_check(check), m_answer(std::move(answer))
+    {
+        Register();
+    }
+    ~AnswerDialogs() override { Unregister(); }
+
+    int message_boxes = 0;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if ( auto* box = dynamic_cast<wxMessageDialog*>(dialog) )
+        {
+            ++message_boxes;
+            m_check.text("message box caption", box->GetCaption());
+            m_check.text("message box", box->GetMessage());
+            m_check.text("message box, second text", box->GetExtendedMessage());
+            return wxID_OK;
+        }
+        return m_answer(*dialog);
+    }
+
+    void Exit(wxDialog* /* dialog */) override {}
+
+private:
+    PseudoCheck& m_check;
+    std::function<int(wxDialog&)> m_answer;
+};
+
+// One state of a window under the pseudo-translation: `open` brings it
+// about and returns the windows whose texts are then checked. To check more
+// of the program, add a row to SCENES.
+struct Scene
+{
+    const char* name;
+    std::function<std::vector<wxWindow*>(TestMainFrame& frame, ScriptedMidiDevice& midi,
+                                         PseudoCheck& check)>
+        open;
+};
+
+void PrintTo(const Scene& scene, std::ostream* out)
+{
+    *out << scene.name;
+}
+
+std::string leave_kept_map(const std::string& filename)
+{
+    MidiKeyList entries;
+    entries.push_back(new_mkey(0, 36, MESSAGE_PRESS));
+    entries.push_back(new_mkey(1, 7, MESSAGE_FADER));
+    RecoveryStore gone(test_recovery_folder());
+    gone.keep(entries, filename, wxDateTime::Now().GetTicks() - 60);
+    return gone.kept_path();
+}
+
+const Scene SCENES[] = {
+    {"RecoveryBarOffersAKeptMap",
+     [](TestMainFrame& frame, ScriptedMidiDevice&, PseudoCheck&) {
+         leave_kept_map("/shows/friday.cvmidi");
+         leave_kept_map("");
+         frame.activate();
+         return std::vector<wxWindow*>{frame.recovery_panel};
+     }},
+    {"RecoveryBarTellsOfAnUnreadableMap",
+     [](TestMainFrame& frame, ScriptedMidiDevice&, PseudoCheck&) {
+         write_plain_file(path_from_utf8(path_in_folder(test_recovery_folder(),
+                                                        "unsaved-1-00000000000000aa.cvmidi")),
+                          "<MIDIMAP>\n<BUTTONS>\n");
+         frame.activate();
+         return std::vector<wxWindow*>{frame.recovery_panel};
+     }},
+    {"ActivityLineWithoutInput",
+     [](TestMainFrame& frame, ScriptedMidiDevice&, PseudoCheck&) {
+         frame.activate();
+         return std::vector<wxWindow*>{frame.activity_text};
+     }},
+    {"ActivityLineAfterAMessage",
+     [](TestMainFrame& frame, ScriptedMidiDevice& midi, PseudoCheck&) {
+         const int device = midi.add_device("Pads", true);
+         frame.activate();
+         midi.queue(device, {note_on(0, 36, 127), note_off(0, 36, 0)});
+         for ( int tick = 0; tick < 100 && midi.queued(device) > 0; ++tick )
+             frame.tick();
+         EXPECT_NE(frame.activity_text->GetLabelText().Find("36"), wxNOT_FOUND);
+         return std::vector<wxWindow*>{frame.activity_text};
+     }},
+    {"SimulateKeyWithWrongValues",
+     [](TestMainFrame& frame, ScriptedMidiDevice&, PseudoCheck& check) {
+         frame.activate();
+         AnswerDialogs answer(check, [](wxDialog& dialog) {
+             auto* simulate = dynamic_cast<DialogSimulate*>(&dialog);
+             EXPECT_NE(simulate, nullptr);
+             if ( !simulate )
+                 return wxID_CANCEL;
+             simulate->channel_field()->ChangeValue("one");
+             simulate->note_field()->ChangeValue("x");
+             return wxID_OK;
+         });
+         frame.menu(frame.menu_item_simulate_key);
+         // The wrong numbers, then the control they make.
+         EXPECT_EQ(answer.message_boxes, 2);
+         return std::vector<wxWindow*>{};
+     }},
+};
+
+class PseudoTranslation : public MainFrameTest, public testing::WithParamInterface<Scene>
+{
+protected:
+    void SetUp() override
+    {
+        // Before the window, which takes its texts when it is made.
+        m_language = std::make_unique<Language>(PSEUDO);
+        MainFrameTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        MainFrameTest::TearDown();
+        m_language.reset();
+    }
+
+private:
+    std::unique_ptr<Language> m_language;
+};
+
+} // namespace
+
+TEST_P(PseudoTranslation, EveryTextIsTranslatedAndFits)
+{
+    PseudoCheck check;
+    const std::vector<wxWindow*> windows = GetParam().open(*frame, midi, check);
+    frame->Layout();
+    process_pending_events();
+    for ( wxWindow* window : windows )
+        check.window(*window);
+    EXPECT_GT(check.checked, 0) << "no text was looked at";
+    for ( const std::string& problem : check.problems )
+        ADD_FAILURE() << problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindow, PseudoTranslation, testing::ValuesIn(SCENES),
+                         [](const testing::TestParamInfo<Scene>& scene) { return scene.param.name; });
+
+TEST(Translations, HarnessSeesWhatIsNotTranslated)
+{
+    // The check itself, on texts the pseudo-translation would and would not
+    // have made.
+    PseudoCheck check;
+    check.text("plain", OPEN + "Sávé··" + CLOSE);
+    check.text("mnemonic", OPEN + "&Sávé··" + CLOSE);
+    check.text("toolkit", "Cancel");
+    EXPECT_TRUE(check.problems.empty());
+    check.text("English", "Save");
+    check.text("joined", "Pads: " + OPEN + "Nóté··" + CLOSE);
+    EXPECT_EQ(check.problems.size(), 2u);
+}
+
+TEST(Translations, MapAndSettingsAreTheSameInEveryLanguage)
+{
+    // Saved with the window's own Save as, in each language and, where the
+    // system has it, its locale; what is written must not change.
+    const TemporaryFolder folder;
+    const fs::path map = fs::path(folder.path()) / "show.cvmidi";
+    const char* settings_home = std::getenv("XDG_CONFIG_HOME");
+    ASSERT_NE(settings_home, nullptr);
+    const fs::path settings = fs::path(settings_home) / "tonvik" / "tonvik.conf";
+    const std::map<std::string, std::string> locales = {
+        {"de", "de_DE.UTF-8"}, {"es", "es_ES.UTF-8"}, {"fr", "fr_FR.UTF-8"}, {"it", "it_IT.UTF-8"}};
+
+    std::string english_map;
+    std::string english_settings;
+    std::vector<std::string> languages = {""};
+    languages.insert(languages.end(), std::begin(LANGUAGES), std::end(LANGUAGES));
+    languages.push_back(PSEUDO);
+    for ( const std::string& language : languages )
+    {
+        SCOPED_TRACE(language.empty() ? "English" : language);
+        const std::string previous_locale = std::setlocale(LC_ALL, nullptr);
+        const auto locale = locales.find(language);
+        if ( locale != locales.end() )
+            std::setlocale(LC_ALL, locale->second.c_str());
+        const Language guard(wxString::FromUTF8(language));
+
+        fs::remove(map);
+        ScriptedMidiDevice midi;
+        auto chooser = std::make_unique<ScriptedFileChooser>();
+        chooser->answers.push_back(wxString::FromUTF8(map.string()));
+        auto* frame = new TestMainFrame(midi, std::move(chooser));
+        frame->Show();
+        frame->activate();
+        MidiKeyList entries;
+        for ( int kind : {MESSAGE_PRESS, MESSAGE_VALUE, MESSAGE_CHANGE, MESSAGE_CHANGE_MODE,
+                          MESSAGE_FADER, MESSAGE_ENCODER} )
+            entries.push_back(new_mkey(kind, 30 + kind, kind));
+        entries[0]->action = "BUTTON_GO1";
+        entries[4]->action = "FADER_PLAYBACK_12";
+        frame->document().replace(std::move(entries), "");
+        frame->menu(frame->menu_item_save_as);
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+        std::setlocale(LC_ALL, previous_locale.c_str());
+
+        const std::string saved = read_file(map);
+        const std::string kept_settings = read_file(settings);
+        ASSERT_FALSE(saved.empty());
+        ASSERT_FALSE(kept_settings.empty());
+        if ( language.empty() )
+        {
+            english_map = saved;
+            english_settings = kept_settings;
+            continue;
+        }
+        EXPECT_EQ(saved, english_map);
+        EXPECT_EQ(kept_settings, english_settings);
+    }
+}
+
+TEST(Translations, MnemonicsAndShortcutsInEveryLanguage)
+{
+    // Each menu's items and the window's own mnemonics (its menus' titles
+    // and its buttons and labels) are told apart by their letter in every
+    // language, and the shortcuts are the English ones.
+    std::vector<std::string> english_shortcuts;
+    std::vector<std::string> languages = {""};
+    languages.insert(languages.end(), std::begin(LANGUAGES), std::end(LANGUAGES));
+    for ( const std::string& language : languages )
+    {
+        SCOPED_TRACE(language.empty() ? "English" : language);
+        const Language guard(wxString::FromUTF8(language));
+        ScriptedMidiDevice midi;
+        auto* frame = new TestMainFrame(midi, std::make_unique<ScriptedFileChooser>());
+        frame->Show();
+        frame->activate();
+
+        const auto mnemonic = [](const wxString& label) {
+            const wxString text = label.BeforeFirst('\t');
+            for ( size_t i = 0; i + 1 < text.size(); ++i )
+            {
+                if ( text[i] == '&' && text[i + 1] != '&' )
+                    return wxString(text[i + 1]).Lower();
+                if ( text[i] == '&' )
+                    ++i;
+            }
+            return wxString();
+        };
+        const auto unique = [&](const std::string& where, const std::vector<wxString>& labels) {
+            std::map<wxString, wxString> seen;
+            for ( const wxString& label : labels )
+            {
+                const wxString letter = mnemonic(label);
+                if ( letter.empty() )
+                    continue;
+                const auto [place, added] = seen.emplace(letter, label);
+                EXPECT_TRUE(added) << where << ": \"" << label.utf8_string() << "\" and \""
+                                   << place->second.utf8_string() << "\" share " << letter.utf8_string();
+            }
+        };
+
+        std::vector<std::string> shortcuts;
+        std::vector<wxString> window_labels;
+        wxMenuBar* bar = frame->GetMenuBar();
+        for ( size_t i = 0; i < bar->GetMenuCount(); ++i )
+        {
+            window_labels.push_back(bar->GetMenuLabel(i));
+            std::vector<wxString> items;
+            for ( wxMenuItem* item : bar->GetMenu(i)->GetMenuItems() )
+            {
+                if ( item->IsSeparator() )
+                    continue;
+                items.push_back(item->GetItemLabel());
+                shortcuts.push_back(item->GetItemLabel().AfterFirst('\t').utf8_string());
+            }
+            unique("menu " + bar->GetMenuLabelText(i).utf8_string(), items);
+        }
+        std::function<void(wxWindow&)> collect = [&](wxWindow& window) {
+            if ( window.IsShown() && (dynamic_cast<wxButton*>(&window) || dynamic_cast<wxStaticText*>(&window)) )
+                window_labels.push_back(window.GetLabel());
+            for ( wxWindow* child : window.GetChildren() )
+                collect(*child);
+        };
+        collect(*frame);
+        unique("the main window", window_labels);
+
+        if ( language.empty() )
+            english_shortcuts = shortcuts;
+        else
+            EXPECT_EQ(shortcuts, english_shortcuts);
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+}
+
+TEST(Translations, SystemLanguageIsTheFirstPreferredWithACatalogue)
+{
+    const struct
+    {
+        std::map<std::string, std::string> environment;
+        const char* language;
+    } cases[] = {
+        {{}, ""},
+        {{{"LANG", "C"}}, ""},
+        {{{"LANGUAGE", "de"}}, "de"},
+        {{{"LANG", "it_IT.UTF-8"}}, "it"},
+        {{{"LANG", "es_ES@euro"}}, "es"},
+        {{{"LC_ALL", "de_AT.UTF-8"}, {"LANG", "fr_FR.UTF-8"}}, "de"},
+        {{{"LC_MESSAGES", "fr_FR.UTF-8"}, {"LANG", "it_IT.UTF-8"}}, "fr"},
+        // LANGUAGE's list comes first, and its first language with a
+        // catalogue wins; English needs none.
+        {{{"LANGUAGE", "pt:de"}, {"LANG", "it_IT.UTF-8"}}, "de"},
+        {{{"LANGUAGE", "en"}, {"LANG", "de_DE.UTF-8"}}, ""},
+        {{{"LANGUAGE", "en_GB:de"}}, ""},
+        {{{"LANGUAGE", "pt"}}, ""},
+        {{{"LANGUAGE", ":"}, {"LANG", "es_ES.UTF-8"}}, "es"},
+    };
+    const char* const variables[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+    std::map<std::string, std::optional<wxString>> saved;
+    for ( const char* variable : variables )
+    {
+        wxString value;
+        saved[variable] = wxGetEnv(variable, &value) ? std::optional<wxString>(value) : std::nullopt;
+    }
+    add_catalogue_folder(TONVIK_BUILD_LOCALE_DIR);
+    for ( const auto& c : cases )
+    {
+        std::string shown;
+        for ( const char* variable : variables )
+        {
+            const auto value = c.environment.find(variable);
+            if ( value == c.environment.end() )
+            {
+                wxUnsetEnv(variable);
+            }
+            else
+            {
+                wxSetEnv(variable, value->second);
+                shown += std::string(variable) + "=" + value->second + " ";
+            }
+        }
+        EXPECT_EQ(use_system_language(), c.language) << shown;
+        // The core's texts follow the same choice.
+        EXPECT_EQ(translate("Untitled") != "Untitled", *c.language != '\0') << shown;
+    }
+    use_english();
+    for ( const auto& [variable, value] : saved )
+    {
+        if ( value )
+            wxSetEnv(variable, *value);
+        else
+            wxUnsetEnv(variable);
+    }
+}
+
+TEST(Translations, ToolkitTextsInTheSameLanguage)
+{
+    // wxWidgets' own catalogue (Debian's wx3.2-i18n) comes with the
+    // program's, so that stock buttons speak the window's language.
+    for ( const char* language : LANGUAGES )
+    {
+        const Language guard(language);
+        EXPECT_NE(wxGetStockLabel(wxID_CANCEL), "&Cancel") << language;
+        EXPECT_NE(wxGetStockLabel(wxID_SAVE), "&Save") << language;
+    }
+    const Language german("de");
+    EXPECT_EQ(wxGetStockLabel(wxID_CANCEL), wxString("Ab&brechen"));
+}
