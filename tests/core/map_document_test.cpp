@@ -3,6 +3,7 @@
 #include "core/map_document.h"
 #include "core/map_reader.h"
 #include "core/map_writer.h"
+#include "platform/native_path.h"
 #include "support/files.h"
 #include "support/map_text.h"
 #include "support/recording_notifier.h"
@@ -541,12 +542,13 @@ TEST(MapDocumentFile, NewLoadAndSaveSetTheFileState)
     EXPECT_EQ(entries(document), std::vector<std::string>({"0/3/0", "1/9/0"}));
     EXPECT_EQ(document.entry(0).action, "BUTTON_GO2");
     EXPECT_EQ(document.selected_mkey(), 0);
-    EXPECT_EQ(document.filename(), map);
+    // From the root, in the system's own form.
+    EXPECT_EQ(document.filename(), absolute_path(map));
     EXPECT_FALSE(document.over_write());
     EXPECT_FALSE(document.modified());
 
     document.set_midi_message(0, MESSAGE_VALUE);
-    const std::string target = folder.path("copy.cvmidi");
+    const std::string target = absolute_path(folder.path("copy.cvmidi"));
     listener.changes.clear();
     document.save(target);
     EXPECT_EQ(read_file(target), create_xml(document.midi_keys()));

@@ -410,7 +410,8 @@ TEST(OverviewPages, RowsFallIntoPagesWithTheirHeadings)
 TEST(Overview, ExportReadsTheMapAndWritesOnlyTheOverview)
 {
     TemporaryFolder folder;
-    const std::string map = folder.path("show & <more>.cvmidi");
+    // Windows allows neither < nor " in a file's name.
+    const std::string map = folder.path("show & 'more'.cvmidi");
     const std::string text =
         "<MIDIMAP><BUTTONS><BUTTON octave=\"2\" note=\"5\" action=\"BUTTON_GO1\"/>"
         "<BUTTON octave=\"0\" note=\"9\" change_note=\"True\"/></BUTTONS>"
@@ -420,7 +421,7 @@ TEST(Overview, ExportReadsTheMapAndWritesOnlyTheOverview)
     const std::string page_path = folder.path("overview.html");
     export_overview(map, page_path, DATE);
     const ParsedOverviewPage page = read_overview_html(read_file(page_path));
-    EXPECT_EQ(page.h1, "show & <more>.cvmidi");
+    EXPECT_EQ(page.h1, "show & 'more'.cvmidi");
     ASSERT_EQ(page.tables.size(), 3u);
     // In the grid's order, as the load sorts.
     EXPECT_EQ(page.tables[0].rows.at(0),
@@ -433,7 +434,7 @@ TEST(Overview, ExportReadsTheMapAndWritesOnlyTheOverview)
     const std::string table_path = folder.path("overview.CSV");
     export_overview(map, table_path, DATE);
     EXPECT_EQ(read_csv_strict(read_file(table_path).substr(3)).at(0),
-              (std::vector<std::string>{"Map", "show & <more>.cvmidi"}));
+              (std::vector<std::string>{"Map", "show & 'more'.cvmidi"}));
     EXPECT_EQ(read_file(map), text);
 
     // What cannot be read or written fails with nothing written.
@@ -449,5 +450,5 @@ TEST(Overview, ExportReadsTheMapAndWritesOnlyTheOverview)
         names.push_back(item.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"overview.CSV", "overview.html",
-                                               "show & <more>.cvmidi", "torn.cvmidi"}));
+                                               "show & 'more'.cvmidi", "torn.cvmidi"}));
 }
