@@ -15,6 +15,19 @@ foreach(language ${TONVIK_LANGUAGES})
         DEPENDS po/${language}.po
         VERBATIM)
     list(APPEND TONVIK_CATALOGUES ${catalogue})
+    if(WIN32)
+        # wxWidgets' own catalogue beside the program's, as the installer puts
+        # it, for the program and the tests run from the build tree. On Linux
+        # the toolkit finds Debian's where the system keeps it.
+        set(toolkit_catalogue /usr/share/locale/${language}/LC_MESSAGES/wxstd-3.2.mo)
+        set(toolkit_copy ${TONVIK_LOCALE_BUILD_DIR}/${language}/LC_MESSAGES/wxstd.mo)
+        add_custom_command(OUTPUT ${toolkit_copy}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${TONVIK_LOCALE_BUILD_DIR}/${language}/LC_MESSAGES
+            COMMAND ${CMAKE_COMMAND} -E copy ${toolkit_catalogue} ${toolkit_copy}
+            DEPENDS ${toolkit_catalogue}
+            VERBATIM)
+        list(APPEND TONVIK_CATALOGUES ${toolkit_copy})
+    endif()
 endforeach()
 add_custom_target(tonvik_catalogues ALL DEPENDS ${TONVIK_CATALOGUES})
 

@@ -42,7 +42,11 @@ std::string translate_in_context(const char* context, const char* text)
 
 std::string format_text(const std::string& pattern, std::initializer_list<std::string> arguments)
 {
-    const std::vector<std::string> values(arguments);
+    return format_text(pattern, std::vector<std::string>(arguments));
+}
+
+std::string format_text(const std::string& pattern, const std::vector<std::string>& values)
+{
     std::string text;
     std::size_t next = 0;
     std::size_t i = 0;
@@ -61,7 +65,7 @@ std::string format_text(const std::string& pattern, std::initializer_list<std::s
             i += 2;
             continue;
         }
-        // "%s", "%d" or "%N$s", "%N$d".
+        // "%s", "%d", "%u" or "%N$s", "%N$d", "%N$u".
         std::size_t end = i + 1;
         std::size_t index = next;
         std::size_t position = 0;
@@ -77,7 +81,7 @@ std::string format_text(const std::string& pattern, std::initializer_list<std::s
         {
             end = i + 1;
         }
-        const bool known = end < pattern.size() && (pattern[end] == 's' || pattern[end] == 'd')
+        const bool known = end < pattern.size() && (pattern[end] == 's' || pattern[end] == 'd' || pattern[end] == 'u')
                            && (!positional || position > 0);
         if ( !known || index >= values.size() )
         {

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 // Texts the user reads, in the user's language. The core cannot reach the
 // toolkit's catalogues: the program installs a Translator that does, and
@@ -37,6 +38,7 @@ std::string translate_in_context(const char* context, const char* text);
 #define TRANSLATABLE(text) text
 
 // Fills a translated text's placeholders, as a translator may reorder them:
-// "%s" and "%d" take the arguments in turn, "%2$s" names the second, "%%" is
-// a percent sign. A placeholder without its argument is left as written.
+// "%s", "%d" and "%u" take the arguments in turn, "%2$s" names the second,
+// "%%" is a percent sign. A placeholder without its argument is left as written.
+std::string format_text(const std::string& pattern, const std::vector<std::string>& arguments);
 std::string format_text(const std::string& pattern, std::initializer_list<std::string> arguments);

@@ -9,6 +9,7 @@
 #include <wx/generic/aboutdlgg.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobox.h>
+#include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/translation.h>
 
@@ -53,6 +54,38 @@ void MainFrame::OnMennuSimulate(wxCommandEvent& event)
     event.Skip();
 }
 
+namespace
+{
+
+// The generic box, modal, rather than GTK's own, which stays open beside the
+// window and which tests cannot answer. The licence is a text of its own:
+// the box's collapsible pane for it is not built into every port.
+class AboutDialog : public wxGenericAboutDialog
+{
+public:
+    AboutDialog(const wxAboutDialogInfo& info, wxWindow* parent, const wxString& licence)
+        : m_licence(licence)
+    {
+        Create(info, parent);
+    }
+
+protected:
+    void DoAddCustomControls() override
+    {
+        AddText("Released under the MIT licence:");
+        auto* text = new wxTextCtrl(this, wxID_ANY, m_licence, wxDefaultPosition,
+                                    FromDIP(wxSize(560, 180)),
+                                    wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP);
+        text->SetName("Licence");
+        AddControl(text, wxSizerFlags().Expand().Border(wxTOP | wxBOTTOM));
+    }
+
+private:
+    wxString m_licence;
+};
+
+} // namespace
+
 void MainFrame::OnMenuSelectAbout(wxCommandEvent& event)
 {
     wxAboutDialogInfo info;
@@ -62,11 +95,8 @@ void MainFrame::OnMenuSelectAbout(wxCommandEvent& event)
                         "MIDI controller as you use them\nand gives each one of the console's "
                         "actions.");
     info.SetCopyright(wxString::FromUTF8(TONVIK_COPYRIGHT));
-    info.SetLicence("Released under the MIT licence:\n\n" + wxString::FromUTF8(TONVIK_LICENCE));
     info.SetIcon(GetIcon());
-    // The generic box, modal, rather than GTK's own, which stays open beside
-    // the window and which tests cannot answer.
-    wxGenericAboutDialog dialog(info, this);
+    AboutDialog dialog(info, this, wxString::FromUTF8(TONVIK_LICENCE));
     dialog.ShowModal();
     event.Skip();
 }

@@ -3,6 +3,7 @@
 
 #include "core/midi_text.h"
 #include "gui/text_conversion.h"
+#include "gui/translations.h"
 #include "platform/shutdown_signal.h"
 
 #include <wx/choice.h>
@@ -374,9 +375,9 @@ wxString MainFrame::activity() const
         const int times = m_activity.overflows;
         // TRANSLATORS: the input's name, how often its buffer was full, then
         // what its last message did.
-        return wxString::Format(wxPLURAL("%1$s, messages lost: buffer full %2$d time: %3$s",
-                                         "%1$s, messages lost: buffer full %2$d times: %3$s", times),
-                                name, times, m_activity.last_message);
+        return format_translated(wxPLURAL("%1$s, messages lost: buffer full %2$d time: %3$s",
+                                          "%1$s, messages lost: buffer full %2$d times: %3$s", times),
+                                 {name, wxString::Format("%d", times), m_activity.last_message});
     }
     // TRANSLATORS: the input's name, then what its last message did.
     return wxString::Format(_("%s: %s"), name, m_activity.last_message);

@@ -4,6 +4,7 @@
 
 #include <wx/control.h>
 #include <wx/dc.h>
+#include <wx/dcprint.h>
 #include <wx/printdlg.h>
 
 #include <algorithm>
@@ -89,7 +90,12 @@ wxFrame* OverviewPrinter::preview(wxWindow* parent, const Overview& overview, wx
     if ( !preview->IsOk() )
     {
         delete preview;
-        problem = "The print system could not prepare the pages.";
+        // Windows lays the pages out for a printer, and has none to ask.
+        if ( !wxPrinterDC(data.GetPrintData()).IsOk() )
+            problem = "No printer is set up on this computer: the preview lays out the pages "
+                      "for one.";
+        else
+            problem = "The print system could not prepare the pages.";
         return nullptr;
     }
     auto* frame = new wxPreviewFrame(preview, parent, "Print Preview", wxDefaultPosition,

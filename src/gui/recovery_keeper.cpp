@@ -3,6 +3,7 @@
 #include "gui/layout/main_frame.h"
 #include "gui/port/native_window.h"
 #include "gui/text_conversion.h"
+#include "gui/translations.h"
 #include "platform/state_folder.h"
 
 #include <wx/button.h>
@@ -300,9 +301,11 @@ void RecoveryKeeper::show_bar()
                 // TRANSLATORS: %1$u of %2$u counts the maps offered; then the
                 // map's name, its count of controls ("3 controls") and when
                 // it was kept.
-                text = wxString::Format(_("Tonvik ended without saving this map (%1$u of %2$u):\n"
-                                          "%3$s, %4$s, kept %5$s"),
-                                        number, static_cast<unsigned>(m_offered), name, controls, time);
+                text = format_translated(_("Tonvik ended without saving this map (%1$u of %2$u):\n"
+                                           "%3$s, %4$s, kept %5$s"),
+                                         {wxString::Format("%u", number),
+                                          wxString::Format("%u", static_cast<unsigned>(m_offered)),
+                                          name, controls, time});
             }
             else
             {

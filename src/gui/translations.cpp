@@ -172,6 +172,14 @@ wxString use_system_language()
     return wxString();
 }
 
+wxString format_translated(const wxString& pattern, std::initializer_list<wxString> arguments)
+{
+    std::vector<std::string> values;
+    for ( const wxString& argument : arguments )
+        values.push_back(argument.utf8_string());
+    return wxString::FromUTF8(format_text(pattern.utf8_string(), values));
+}
+
 wxString use_language(const wxString& language)
 {
     wxTranslations* const translations = new_translations();

@@ -2,6 +2,7 @@
 
 #include <wx/string.h>
 
+#include <initializer_list>
 #include <vector>
 
 // The program's catalogues are those of this domain (tonvik.mo).
@@ -19,6 +20,12 @@ wxString use_system_language();
 // The same for one language, such as "de" or a test's made-up one; an
 // unknown language gives English. Returns the language loaded, or empty.
 wxString use_language(const wxString& language);
+
+// A translated text with its placeholders filled ("%s", "%d", "%u", and
+// "%2$s" where a translator put the words in another order). Unlike
+// wxString::Format, the same on every system: the C library MinGW links
+// with knows no "%2$s".
+wxString format_translated(const wxString& pattern, std::initializer_list<wxString> arguments);
 
 // English, with no catalogue, as when the program starts.
 void use_english();

@@ -43,6 +43,7 @@ TEST(Translate, PlaceholdersInAnyOrder)
         // A translation that puts the words in its own order.
         {"%2$s %3$s \xe2\x86\x90 %1$s", {"msg", "Fader", "0/7"}, "Fader 0/7 \xe2\x86\x90 msg"},
         {"%1$s and %1$s again", {"x"}, "x and x again"},
+        {"(%1$u of %2$u) %u", {"1", "3"}, "(1 of 3) 1"},
         {"100%% of %d", {"5"}, "100% of 5"},
         {"", {"unused"}, ""},
         // What a broken catalogue could hold is shown, never read past.

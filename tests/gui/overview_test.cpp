@@ -7,7 +7,9 @@
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
+#include <wx/dcprint.h>
 #include <wx/image.h>
+#include <wx/platinfo.h>
 #include <wx/printdlg.h>
 
 #include <algorithm>
@@ -138,7 +140,9 @@ TEST_F(OverviewExportTest, WritesThePageOrTheTableByTheNameAndLeavesTheMapAlone)
     const FileChooser::Request& request = chooser->requests.front();
     EXPECT_EQ(request.message, wxString::FromUTF8("Export Overview\xe2\x80\xa6"));
     EXPECT_EQ(request.default_dir, wxString::FromUTF8(folder.u8string()));
-    EXPECT_EQ(request.default_file, "show <1> & \"main\" 'x'.html");
+    wxString page_name = wxString::FromUTF8(OVERVIEW_FIXTURE_NAME);
+    ASSERT_TRUE(page_name.EndsWith(".cvmidi", &page_name));
+    EXPECT_EQ(request.default_file, page_name + ".html");
     EXPECT_EQ(request.wildcard, "Web page (*.html)|*.html|Table for spreadsheets (*.csv)|*.csv");
     EXPECT_TRUE(request.style & wxFD_SAVE);
     EXPECT_TRUE(request.style & wxFD_OVERWRITE_PROMPT);
@@ -423,6 +427,20 @@ TEST_F(MainFrameTest, PreviewShowsThePagesOfTheMap)
             keys.push_back(new_mkey(0, note, MESSAGE_PRESS));
     });
     const MapState before(frame->document());
+    if ( (wxPlatformInfo::Get().GetOperatingSystemId() & wxOS_WINDOWS) &&
+         !wxPrinterDC(wxPrintData()).IsOk() )
+    {
+        // Windows lays a preview out for a printer; Wine has none unless one
+        // is set up for it. The box says so rather than a preview going wrong.
+        wxTEST_DIALOG(frame->menu(frame->menu_item_print_preview),
+                      ExpectMessageBox("Problems",
+                                       "Problem showing the print preview\nNo printer is set up "
+                                       "on this computer: the preview lays out the pages for one.",
+                                       wxICON_ERROR));
+        process_pending_events();
+        EXPECT_TRUE(MapState(frame->document()) == before);
+        return;
+    }
     frame->menu(frame->menu_item_print_preview);
     process_pending_events();
 

@@ -516,8 +516,17 @@ TEST_F(RecoveryTest, TheBarsKeysAreNotThoseOfTheQuestionNorOfTheWindow)
     wxTEST_DIALOG(frame->click(frame->button_restore), UnsavedChangesLabels(question));
     ASSERT_EQ(question.size(), 3u);
     std::vector<wxChar> taken;
-    for ( const wxString& label : question )
-        taken.push_back(mnemonic(label));
+    // Windows gives the stock Cancel no letter: Escape is its key.
+    const bool cancel_has_letter = wxGetStockLabel(wxID_CANCEL).Find('&') != wxNOT_FOUND;
+    for ( std::size_t i = 0; i < question.size(); ++i )
+    {
+        if ( i == 2 && !cancel_has_letter )
+        {
+            EXPECT_EQ(mnemonic(question[i]), 0);
+            continue;
+        }
+        taken.push_back(mnemonic(question[i]));
+    }
     EXPECT_EQ(std::count(taken.begin(), taken.end(), 0), 0) << "a button of the question has no key";
     for ( const wxString& label : {frame->button_delete->GetLabel(),
                                    frame->button_set_action->GetLabel(),

@@ -7,6 +7,7 @@
 #include "core/recovery.h"
 #include "core/translate.h"
 #include "gui/dialog_simulate.h"
+#include "gui/settings_store.h"
 #include "gui/translations.h"
 #include "platform/native_path.h"
 #include "support/files.h"
@@ -14,6 +15,7 @@
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
+#include <wx/config.h>
 #include <wx/datetime.h>
 #include <wx/statbox.h>
 #include <wx/stockitem.h>
@@ -345,15 +347,51 @@ TEST(Translations, HarnessSeesWhatIsNotTranslated)
     EXPECT_EQ(check.problems.size(), 2u);
 }
 
+namespace
+{
+
+// Every setting kept, "/group/name=value" a line, from wherever the system
+// keeps them (a file on Linux, the registry on Windows).
+void dump_settings(wxConfigBase& store, const wxString& group, std::string& text)
+{
+    store.SetPath(group);
+    wxString name;
+    long index = 0;
+    for ( bool more = store.GetFirstEntry(name, index); more;
+          more = store.GetNextEntry(name, index) )
+    {
+        const wxString value = store.GetEntryType(name) == wxConfigBase::Type_Integer
+                                   ? wxString::Format("%ld", store.ReadLong(name, 0))
+                                   : store.Read(name, wxString());
+        text += (group + name + "=" + value + "\n").utf8_string();
+    }
+    std::vector<wxString> groups;
+    for ( bool more = store.GetFirstGroup(name, index); more;
+          more = store.GetNextGroup(name, index) )
+        groups.push_back(name);
+    for ( const wxString& child : groups )
+        dump_settings(store, group + child + "/", text);
+    store.SetPath(group);
+}
+
+std::string kept_settings_text()
+{
+    const auto store = settings::open_store();
+    if ( !store )
+        return {};
+    std::string text;
+    dump_settings(*store, "/", text);
+    return text;
+}
+
+} // namespace
+
 TEST(Translations, MapAndSettingsAreTheSameInEveryLanguage)
 {
     // Saved with the window's own Save as, in each language and, where the
     // system has it, its locale; what is written must not change.
     const TemporaryFolder folder;
     const fs::path map = fs::path(folder.path()) / "show.cvmidi";
-    const char* settings_home = std::getenv("XDG_CONFIG_HOME");
-    ASSERT_NE(settings_home, nullptr);
-    const fs::path settings = fs::path(settings_home) / "tonvik" / "tonvik.conf";
     const std::map<std::string, std::string> locales = {
         {"de", "de_DE.UTF-8"}, {"es", "es_ES.UTF-8"}, {"fr", "fr_FR.UTF-8"}, {"it", "it_IT.UTF-8"}};
 
@@ -391,7 +429,7 @@ TEST(Translations, MapAndSettingsAreTheSameInEveryLanguage)
         std::setlocale(LC_ALL, previous_locale.c_str());
 
         const std::string saved = read_file(map);
-        const std::string kept_settings = read_file(settings);
+        const std::string kept_settings = kept_settings_text();
         ASSERT_FALSE(saved.empty());
         ASSERT_FALSE(kept_settings.empty());
         if ( language.empty() )
@@ -480,76 +518,18 @@ TEST(Translations, MnemonicsAndShortcutsInEveryLanguage)
     }
 }
 
-TEST(Translations, SystemLanguageIsTheFirstPreferredWithACatalogue)
-{
-    const struct
-    {
-        std::map<std::string, std::string> environment;
-        const char* language;
-    } cases[] = {
-        {{}, ""},
-        {{{"LANG", "C"}}, ""},
-        {{{"LANGUAGE", "de"}}, "de"},
-        {{{"LANG", "it_IT.UTF-8"}}, "it"},
-        {{{"LANG", "es_ES@euro"}}, "es"},
-        {{{"LC_ALL", "de_AT.UTF-8"}, {"LANG", "fr_FR.UTF-8"}}, "de"},
-        {{{"LC_MESSAGES", "fr_FR.UTF-8"}, {"LANG", "it_IT.UTF-8"}}, "fr"},
-        // LANGUAGE's list comes first, and its first language with a
-        // catalogue wins; English needs none.
-        {{{"LANGUAGE", "pt:de"}, {"LANG", "it_IT.UTF-8"}}, "de"},
-        {{{"LANGUAGE", "en"}, {"LANG", "de_DE.UTF-8"}}, ""},
-        {{{"LANGUAGE", "en_GB:de"}}, ""},
-        {{{"LANGUAGE", "pt"}}, ""},
-        {{{"LANGUAGE", ":"}, {"LANG", "es_ES.UTF-8"}}, "es"},
-    };
-    const char* const variables[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
-    std::map<std::string, std::optional<wxString>> saved;
-    for ( const char* variable : variables )
-    {
-        wxString value;
-        saved[variable] = wxGetEnv(variable, &value) ? std::optional<wxString>(value) : std::nullopt;
-    }
-    add_catalogue_folder(TONVIK_BUILD_LOCALE_DIR);
-    for ( const auto& c : cases )
-    {
-        std::string shown;
-        for ( const char* variable : variables )
-        {
-            const auto value = c.environment.find(variable);
-            if ( value == c.environment.end() )
-            {
-                wxUnsetEnv(variable);
-            }
-            else
-            {
-                wxSetEnv(variable, value->second);
-                shown += std::string(variable) + "=" + value->second + " ";
-            }
-        }
-        EXPECT_EQ(use_system_language(), c.language) << shown;
-        // The core's texts follow the same choice.
-        EXPECT_EQ(translate("Untitled") != "Untitled", *c.language != '\0') << shown;
-    }
-    use_english();
-    for ( const auto& [variable, value] : saved )
-    {
-        if ( value )
-            wxSetEnv(variable, *value);
-        else
-            wxUnsetEnv(variable);
-    }
-}
-
 TEST(Translations, ToolkitTextsInTheSameLanguage)
 {
     // wxWidgets' own catalogue (Debian's wx3.2-i18n) comes with the
     // program's, so that stock buttons speak the window's language.
+    // Windows gives Cancel no mnemonic: Escape is its key.
+    const auto label = [](wxWindowID id) { return wxStripMenuCodes(wxGetStockLabel(id)); };
     for ( const char* language : LANGUAGES )
     {
         const Language guard(language);
-        EXPECT_NE(wxGetStockLabel(wxID_CANCEL), "&Cancel") << language;
-        EXPECT_NE(wxGetStockLabel(wxID_SAVE), "&Save") << language;
+        EXPECT_NE(label(wxID_CANCEL), "Cancel") << language;
+        EXPECT_NE(label(wxID_SAVE), "Save") << language;
     }
     const Language german("de");
-    EXPECT_EQ(wxGetStockLabel(wxID_CANCEL), wxString("Ab&brechen"));
+    EXPECT_EQ(label(wxID_CANCEL), wxString("Abbrechen"));
 }

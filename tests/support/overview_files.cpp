@@ -6,8 +6,6 @@
 #include <memory>
 #include <stdexcept>
 
-const char* const OVERVIEW_FIXTURE_NAME = "show <1> & \"main\" 'x'.cvmidi";
-
 std::vector<OverviewFixtureEntry> overview_fixture()
 {
     std::vector<OverviewFixtureEntry> entries = {
