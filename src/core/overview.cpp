@@ -4,6 +4,7 @@
 #include "core/map_document.h"
 #include "core/map_reader.h"
 #include "core/midi_text.h"
+#include "core/translate.h"
 #include "platform/native_path.h"
 #include "platform/safe_file.h"
 
@@ -521,6 +522,64 @@ std::string file_name_of(const std::string& path)
     return name.empty() ? path : name;
 }
 
+OverviewTexts translated_overview_texts()
+{
+    OverviewTexts texts;
+    // TRANSLATORS: the language's tag for a web page's lang attribute, as
+    // "de" or "fr"; the overview's page is marked as written in it.
+    texts.language = translate_in_context("language tag", "en");
+    // TRANSLATORS: the overview page's title; {1} is the map's file name.
+    texts.page_title = translate("{1} \xe2\x80\x93 MIDI map overview");
+    texts.title = translate("MIDI map overview");
+    // TRANSLATORS: in the overview's summary, the map's file name follows.
+    texts.map = translate_in_context("overview", "Map");
+    texts.date = translate_in_context("overview", "Date");
+    texts.buttons = translate("Buttons");
+    texts.faders = translate("Faders");
+    texts.encoders = translate("Encoders");
+    texts.selectors = translate("Selectors");
+    // TRANSLATORS: the count of controls of kinds Tonvik does not know.
+    texts.others = translate_in_context("control kinds", "Other");
+    texts.controls = translate("Controls");
+    // TRANSLATORS: a table's heading in the overview; {1} is the MIDI
+    // channel as the grid writes it.
+    texts.channel = translate("Channel {1}");
+    texts.channel_continued = translate("Channel {1} (continued)");
+    // TRANSLATORS: the overview's columns. "Type" is the control's kind.
+    texts.type = translate_in_context("overview column", "Type");
+    texts.key = translate("Channel/Note");
+    texts.note_name = translate("Note name");
+    texts.message = translate("Message type");
+    texts.action = translate_in_context("overview column", "Action");
+    // TRANSLATORS: the other controls that run the same action.
+    texts.also_on = translate("Also on");
+    texts.unknown_column = translate("Unknown action");
+    texts.kind_names = {translate_in_context("control kind", "Button"),
+                        translate_in_context("control kind", "Fader"),
+                        translate_in_context("control kind", "Encoder"),
+                        translate_in_context("control kind", "Selector")};
+    // TRANSLATORS: the kind of a control that Tonvik does not know.
+    texts.unknown_kind = translate("N/A");
+    // TRANSLATORS: how a button's press shows in its messages.
+    texts.message_kinds = {translate("press/release"), translate("note value"),
+                           translate("change note"), translate("change mode")};
+    // TRANSLATORS: an encoder's direction.
+    texts.encoder_up = translate("up only");
+    texts.encoder_down = translate("down only");
+    texts.unknown_mark = translate("(unknown)");
+    texts.unknown_note = translate("(unknown): an action that the console's list of actions lacks, "
+                                   "as the map file holds it.");
+    // TRANSLATORS: in the table's "Unknown action" column.
+    texts.yes = translate_in_context("unknown action", "yes");
+    // TRANSLATORS: after the names of controls that share an action; {1}
+    // is how many more share it.
+    texts.more = translate("and {1} more");
+    // TRANSLATORS: the printout's footer; {1} is the page, {2} the number of
+    // pages.
+    texts.page = translate("Page {1} of {2}");
+    return texts;
+}
+
 void export_overview(const std::string& map_path, const std::string& out_path,
                      const std::string& date)
 {
@@ -530,6 +589,7 @@ void export_overview(const std::string& map_path, const std::string& out_path,
     MidiKeyList entries = read_map_file(map_path);
     // In the order the window shows them after a load.
     order_midi_keys(entries);
-    const Overview overview = make_overview(entries, file_name_of(map_path), date);
+    const Overview overview =
+        make_overview(entries, file_name_of(map_path), date, translated_overview_texts());
     write_file_safely(out_path, overview_text(overview, *format));
 }

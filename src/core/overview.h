@@ -65,6 +65,9 @@ struct OverviewTexts
     std::string page = "Page {1} of {2}";
 };
 
+// The texts in the user's language, from the catalogue; English without one.
+OverviewTexts translated_overview_texts();
+
 // {1}, {2}, ... of the pattern replaced by the values.
 std::string fill_pattern(const std::string& pattern, const std::vector<std::string>& values);
 

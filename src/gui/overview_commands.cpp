@@ -1,6 +1,7 @@
 #include "gui/main_frame.h"
 
 #include "core/overview.h"
+#include "core/translate.h"
 #include "gui/overview_printing.h"
 #include "gui/text_conversion.h"
 #include "platform/native_path.h"
@@ -10,6 +11,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
+#include <wx/translation.h>
 
 #include <ctime>
 #include <filesystem>
@@ -19,8 +21,11 @@
 namespace
 {
 
-const char* const OVERVIEW_WILDCARD =
-    "Web page (*.html)|*.html|Table for spreadsheets (*.csv)|*.csv";
+// The types' names apart from their patterns, which are no translator's.
+wxString overview_wildcard()
+{
+    return _("Web page (*.html)") + "|*.html|" + _("Table for spreadsheets (*.csv)") + "|*.csv";
+}
 
 bool exists(const wxString& path)
 {
@@ -34,7 +39,7 @@ bool exists(const wxString& path)
 Overview MainFrame::overview() const
 {
     return make_overview(m_document.midi_keys(), map_name().utf8_string(),
-                         overview_date(std::time(nullptr)));
+                         overview_date(std::time(nullptr)), translated_overview_texts());
 }
 
 OverviewPrinter& MainFrame::printer()
@@ -52,8 +57,8 @@ void MainFrame::OnMenuSelectExportOverview(wxCommandEvent& event)
     if ( folder.empty() )
         folder = wxGetCwd();
     const wxString name = own.empty() ? wxString("overview") : wxFileName(own).GetName();
-    const FileChooser::Request request(wxString::FromUTF8("Export Overview\xe2\x80\xa6"), folder,
-                                       OVERVIEW_WILDCARD, wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
+    const FileChooser::Request request(wxString::FromUTF8(translate("Export Overview\xe2\x80\xa6")),
+                                       folder, overview_wildcard(), wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
                                        name + ".html");
     wxString path;
     if ( file_chooser->choose(this, request, path) )
@@ -95,18 +100,19 @@ void MainFrame::report_export_problem(const SaveError& error)
     switch ( error.outcome() )
     {
         case SaveError::Outcome::Unchanged:
-            details += "The overview was not written; a file of that name is as it was.";
+            details += _("The overview was not written; a file of that name is as it was.");
             break;
         case SaveError::Outcome::BackupKept:
-            details += "The file may be incomplete. Its text from before is kept in\n" +
+            details += _("The file may be incomplete. Its text from before is kept in\n") +
                        from_8bit(error.kept_path());
             break;
         case SaveError::Outcome::NewTextKept:
-            details += "The file is no longer at its name. The overview is kept in\n" +
+            details += _("The file is no longer at its name. The overview is kept in\n") +
                        from_8bit(error.kept_path());
             break;
     }
-    wxMessageDialog box(this, "Problem exporting the overview", "Problems", wxOK | wxICON_ERROR);
+    wxMessageDialog box(this, _("Problem exporting the overview"), _("Problems"),
+                        wxOK | wxICON_ERROR);
     box.SetExtendedMessage(details);
     box.ShowModal();
 }
@@ -121,7 +127,7 @@ void MainFrame::OnMenuSelectPrintPreview(wxCommandEvent& event)
 {
     wxString problem;
     if ( !printer().preview(this, overview(), problem) )
-        wxMessageBox("Problem showing the print preview\n" + problem, "Problems",
+        wxMessageBox(_("Problem showing the print preview") + "\n" + problem, _("Problems"),
                      wxOK | wxICON_ERROR, this);
     event.Skip();
 }
@@ -130,7 +136,7 @@ void MainFrame::OnMenuSelectPrint(wxCommandEvent& event)
 {
     wxString problem;
     if ( !printer().print(this, overview(), problem) && !problem.empty() )
-        wxMessageBox("Problem printing the overview\n" + problem, "Problems",
+        wxMessageBox(_("Problem printing the overview") + "\n" + problem, _("Problems"),
                      wxOK | wxICON_ERROR, this);
     event.Skip();
 }

@@ -6,6 +6,7 @@
 #include <wx/dc.h>
 #include <wx/dcprint.h>
 #include <wx/printdlg.h>
+#include <wx/translation.h>
 
 #include <algorithm>
 
@@ -76,7 +77,7 @@ bool OverviewPrinter::print(wxWindow* parent, const Overview& overview, wxString
         return true;
     }
     if ( wxPrinter::GetLastError() == wxPRINTER_ERROR )
-        problem = "The printer or the print system reported an error.";
+        problem = _("The printer or the print system reported an error.");
     return false;
 }
 
@@ -92,13 +93,13 @@ wxFrame* OverviewPrinter::preview(wxWindow* parent, const Overview& overview, wx
         delete preview;
         // Windows lays the pages out for a printer, and has none to ask.
         if ( !wxPrinterDC(data.GetPrintData()).IsOk() )
-            problem = "No printer is set up on this computer: the preview lays out the pages "
-                      "for one.";
+            problem = _("No printer is set up on this computer: the preview lays out the pages "
+                        "for one.");
         else
-            problem = "The print system could not prepare the pages.";
+            problem = _("The print system could not prepare the pages.");
         return nullptr;
     }
-    auto* frame = new wxPreviewFrame(preview, parent, "Print Preview", wxDefaultPosition,
+    auto* frame = new wxPreviewFrame(preview, parent, _("Print Preview"), wxDefaultPosition,
                                      wxSize(800, 900));
     frame->Centre(wxBOTH);
     frame->Initialize();

@@ -4,6 +4,7 @@
 
 #include "gui_test.h"
 
+#include "core/overview.h"
 #include "core/recovery.h"
 #include "core/translate.h"
 #include "gui/dialog_simulate.h"
@@ -516,6 +517,39 @@ TEST(Translations, MnemonicsAndShortcutsInEveryLanguage)
         frame->Destroy();
         wxTheApp->ProcessIdle();
     }
+}
+
+TEST(Translations, OverviewIsInTheWindowsLanguage)
+{
+    // The page, the table and the printout share the overview's texts; the
+    // map's own texts and the action names stay as the file has them.
+    const Language german("de");
+    ScriptedMidiDevice midi;
+    auto* frame = new TestMainFrame(midi, std::make_unique<ScriptedFileChooser>());
+    frame->activate();
+    MidiKeyList entries;
+    entries.push_back(new_mkey(0, 36, MESSAGE_PRESS));
+    entries.back()->action = "BUTTON_GO1";
+    entries.push_back(new_mkey(0, 37, MESSAGE_FADER));
+    entries.back()->object_type = MIDI_FADER;
+    entries.back()->action = "FADER_PLAYBACK_1";
+    frame->document().replace(std::move(entries), "");
+    const Overview overview = frame->overview();
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+
+    EXPECT_EQ(overview.texts.language, "de");
+    ASSERT_EQ(overview.channels.size(), 1u);
+    EXPECT_EQ(overview.channels[0].heading, "Kanal 0");
+    ASSERT_EQ(overview.channels[0].rows.size(), 2u);
+    EXPECT_EQ(overview.channels[0].rows[0].type, "Taste");
+    EXPECT_EQ(overview.channels[0].rows[0].message, "Dr\xc3\xbc" "cken/Loslassen");
+    EXPECT_EQ(overview.channels[0].rows[0].action, "BUTTON_GO1");
+    EXPECT_EQ(overview.channels[0].rows[1].action, "FADER_PLAYBACK_1");
+    const std::string page = overview_text(overview, OverviewFormat::Html);
+    EXPECT_NE(page.find("<html lang=\"de\">"), std::string::npos);
+    EXPECT_NE(page.find("<th>Kanal/Note</th>"), std::string::npos);
+    EXPECT_EQ(page.find("Channel"), std::string::npos) << page;
 }
 
 TEST(Translations, ToolkitTextsInTheSameLanguage)

@@ -1,5 +1,7 @@
 #include "gui/layout/main_frame.h"
 
+#include "core/translate.h"
+
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/dnd.h>
@@ -107,15 +109,18 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     menu_item_save_as = menu_main->Append(wxID_ANY, "Save &as\tShift+Ctrl+S");
     menu_item_save = menu_main->Append(wxID_ANY, "&Save\tCtrl+S");
     menu_main->AppendSeparator();
+    // A translated label keeps the English shortcut.
     menu_item_export_overview = menu_main->Append(
-        wxID_ANY, wxString::FromUTF8("&Export Overview\xe2\x80\xa6\tCtrl+E"),
-        "Write the map's overview as a web page or a table for spreadsheets");
-    menu_item_page_setup = menu_main->Append(wxID_ANY, wxString::FromUTF8("Page Set&up\xe2\x80\xa6"),
-                                             "Choose the paper, its margins and orientation");
-    menu_item_print_preview = menu_main->Append(wxID_ANY, "Print Pre&view\tShift+Ctrl+P",
-                                                "Show the pages the overview prints on");
-    menu_item_print = menu_main->Append(wxID_ANY, wxString::FromUTF8("&Print\xe2\x80\xa6\tCtrl+P"),
-                                        "Print the map's overview");
+        wxID_ANY, wxString::FromUTF8(translate("&Export Overview\xe2\x80\xa6")) + "\tCtrl+E",
+        _("Write the map's overview as a web page or a table for spreadsheets"));
+    menu_item_page_setup = menu_main->Append(
+        wxID_ANY, wxString::FromUTF8(translate("Page Set&up\xe2\x80\xa6")),
+        _("Choose the paper, its margins and orientation"));
+    menu_item_print_preview = menu_main->Append(wxID_ANY, _("Print Pre&view") + "\tShift+Ctrl+P",
+                                                _("Show the pages the overview prints on"));
+    menu_item_print = menu_main->Append(
+        wxID_ANY, wxString::FromUTF8(translate("&Print\xe2\x80\xa6")) + "\tCtrl+P",
+        _("Print the map's overview"));
     menu_main->AppendSeparator();
     menu_item_refresh_midi = menu_main->Append(wxID_ANY, "&Refresh Midi\tCtrl+R");
     menu_item_simulate_key = menu_main->Append(wxID_ANY, "Simulate &Key\tCtrl+K");
