@@ -195,3 +195,74 @@ std::string SequencePass::status() const
                                                static_cast<unsigned long>(m_assigned)),
                               {assigned_range(), std::to_string(m_assigned)});
 }
+
+namespace
+{
+
+std::string count_text(int count)
+{
+    return std::to_string(count);
+}
+
+std::string other_kind_text(int count)
+{
+    if ( count == 0 )
+        return std::string();
+    return format_text(translate_plural("; %d row of another kind left as it was",
+                                        "; %d rows of another kind left as they were",
+                                        static_cast<unsigned long>(count)),
+                       {count_text(count)});
+}
+
+} // namespace
+
+std::string deleted_rows_text(const RowsResult& result, int rows)
+{
+    std::string text = format_text(translate_plural("Deleted %d entry", "Deleted %d entries",
+                                                    static_cast<unsigned long>(result.done)),
+                                   {count_text(result.done)});
+    if ( result.done < rows )
+        text += translate("; one is kept, as a map always has an entry");
+    return text;
+}
+
+std::string set_rows_text(const RowsResult& result, const std::string& action)
+{
+    if ( result.done == 0 )
+    {
+        return format_text(translate("No selected row can take %s"), {action})
+               + other_kind_text(result.other_kind);
+    }
+    return format_text(translate_plural("%1$s given to %2$d row", "%1$s given to %2$d rows",
+                                        static_cast<unsigned long>(result.done)),
+                       {action, count_text(result.done)})
+           + other_kind_text(result.other_kind);
+}
+
+std::string fill_text(const FillResult& result, const MapDocument& document,
+                      const std::string& first)
+{
+    const int kind = catalogue_kind(first);
+    if ( result.filled == 0 )
+    {
+        const char* const pattern = kind == MIDI_FADER ? "No selected row is a fader to fill"
+                                                       : "No selected row is a button to fill";
+        return translate(pattern);
+    }
+    std::string text =
+        format_text(translate_plural("Filled %1$d row with %2$s", "Filled %1$d rows with %2$s",
+                                     static_cast<unsigned long>(result.filled)),
+                    {count_text(result.filled), action_range(result.first, result.last)});
+    text += other_kind_text(result.other_kind);
+    if ( result.left > 0 )
+    {
+        // TRANSLATORS: the series' last action, how many rows it did not
+        // reach, and the control of the first of them.
+        text += format_text(
+            translate_plural("; the series ends at %1$s: %2$d row from %3$s on keeps its action",
+                             "; the series ends at %1$s: %2$d rows from %3$s on keep their actions",
+                             static_cast<unsigned long>(result.left)),
+            {result.last, count_text(result.left), key_text(document.entry(result.stopped_row))});
+    }
+    return text;
+}

@@ -32,6 +32,9 @@ public:
     // Over once ended, once the series ended, and once the map's history
     // moved past it (an undo, another map).
     bool running() const;
+    // Ended by the user or by the series' end, rather than left behind by
+    // the map's history.
+    bool finished() const { return m_over; }
     // The action the next touch gives; empty once the series ended.
     const std::string& next() const { return m_next; }
     int kind() const { return m_kind; }
@@ -90,3 +93,13 @@ private:
     std::string m_said;
     std::string m_ending;
 };
+
+// What the commands on several rows did, as the user is told.
+// "Deleted 5 entries", and why one was kept when all were to go.
+std::string deleted_rows_text(const RowsResult& result, int rows);
+// "BUTTON_GO7 given to 3 rows; 1 row of another kind left as it was".
+std::string set_rows_text(const RowsResult& result, const std::string& action);
+// "Filled 16 rows with BUTTON_GO1–BUTTON_GO16", the rows of another kind
+// left, and where the series ended when it ended before the rows did.
+std::string fill_text(const FillResult& result, const MapDocument& document,
+                      const std::string& first);
