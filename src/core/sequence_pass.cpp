@@ -58,8 +58,8 @@ SequencePass::Touch SequencePass::touched(const MidiKey& entry, bool inserted)
         if ( inserted )
             push(Event::What::Learn, mark, control, std::string());
         const char* const pattern = m_kind == MIDI_BUTTON
-                                        ? "%1$s is not a button: learned, not given %2$s"
-                                        : "%1$s is not a fader: learned, not given %2$s";
+                                        ? TRANSLATABLE("%1$s is not a button: learned, not given %2$s")
+                                        : TRANSLATABLE("%1$s is not a fader: learned, not given %2$s");
         m_said = format_text(translate(pattern), {control, m_next});
         return Touch::OtherKind;
     }
@@ -245,8 +245,9 @@ std::string fill_text(const FillResult& result, const MapDocument& document,
     const int kind = catalogue_kind(first);
     if ( result.filled == 0 )
     {
-        const char* const pattern = kind == MIDI_FADER ? "No selected row is a fader to fill"
-                                                       : "No selected row is a button to fill";
+        const char* const pattern = kind == MIDI_FADER
+                                        ? TRANSLATABLE("No selected row is a fader to fill")
+                                        : TRANSLATABLE("No selected row is a button to fill");
         return translate(pattern);
     }
     std::string text =
