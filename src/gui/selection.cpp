@@ -92,9 +92,9 @@ std::vector<int> MainFrame::selected_rows() const
 
 void MainFrame::show_selected_count()
 {
-    const std::size_t count = grid->GetSelectedRows().size();
+    const int count = static_cast<int>(grid->GetSelectedRows().size());
     const wxString text =
-        count > 1 ? wxString::Format(wxPLURAL("%zu selected", "%zu selected", count), count)
+        count > 1 ? wxString::Format(wxPLURAL("%d selected", "%d selected", count), count)
                   : wxString();
     if ( selected_count_text->GetLabelText() != text )
     {

@@ -94,9 +94,9 @@ void MainFrame::set_action_on_rows(const std::vector<int>& rows)
                          m_document.has_selected_entry()
                              ? m_document.entry(m_document.selected_mkey()).action
                              : std::string());
-    dialog.SetTitle(wxString::Format(wxPLURAL("Action for %zu Row", "Action for %zu Rows",
-                                              entries.size()),
-                                     entries.size()));
+    const int count = static_cast<int>(entries.size());
+    dialog.SetTitle(
+        wxString::Format(wxPLURAL("Action for %d Row", "Action for %d Rows", count), count));
     if ( dialog.ShowModal() != wxID_OK )
         return;
     const std::string action = dialog.get_action();
