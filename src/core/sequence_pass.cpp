@@ -111,19 +111,25 @@ bool SequencePass::take_back()
         return false;
     }
     const Event event = m_events.back();
+    // Named before the change is told, so that the Edit menu shows the name.
+    m_events.pop_back();
+    const int assigned = m_assigned;
+    m_assigned -= event.what == Event::What::Assign;
+    name_step();
     if ( !m_document.take_back_to(event.mark) )
     {
+        m_events.push_back(event);
+        m_assigned = assigned;
+        name_step();
         m_said = format_text(translate("The map was saved since %s; Undo takes it back"),
                              {event.what == Event::What::Skip ? event.action : event.key});
         return false;
     }
-    m_events.pop_back();
     m_next = event.next_before;
     m_last = nullptr;
     switch ( event.what )
     {
         case Event::What::Assign:
-            --m_assigned;
             m_said = format_text(translate("Took back %1$s from %2$s"), {event.action, event.key});
             break;
         case Event::What::Skip:
@@ -133,7 +139,6 @@ bool SequencePass::take_back()
             m_said = format_text(translate("Took back %s"), {event.key});
             break;
     }
-    name_step();
     return true;
 }
 

@@ -130,6 +130,14 @@ TEST_F(SequenceTest, APassFromTheKeyboardMapsControlsInTheOrderTouched)
     EXPECT_EQ(action_of(0, 50), "BUTTON_GO3");
     EXPECT_EQ(frame->menu_item_undo->GetItemLabel(),
               wxString::FromUTF8("&Undo Assign BUTTON_GO1–BUTTON_GO3\tCtrl+Z"));
+    // Taking a touch back names the step anew, and the control it learned
+    // leaves the list.
+    input.key(WXK_BACK);
+    EXPECT_EQ(action_of(0, 50), "(none)");
+    EXPECT_EQ(frame->menu_item_undo->GetItemLabel(),
+              wxString::FromUTF8("&Undo Assign BUTTON_GO1–BUTTON_GO2\tCtrl+Z"));
+    frame->new_midi_key_used(0, 50, MESSAGE_PRESS);
+    EXPECT_EQ(action_of(0, 50), "BUTTON_GO3");
 
     input.key(WXK_ESCAPE);
     EXPECT_EQ(activity(), "Button 0/50 ← BUTTON_GO3, was BUTTON_DBO. Assign in Sequence "
