@@ -1,5 +1,6 @@
 #include "core/map_document.h"
 
+#include "core/action_series.h"
 #include "core/actions.h"
 #include "core/map_reader.h"
 #include "core/map_writer.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 // One change as it was done, with what it takes to undo and redo it. The
@@ -24,6 +26,8 @@ struct MapDocument::Step
         SetAction,
         SetMessageKind,
         Reorder,
+        // Several changes as one: done in order, undone in reverse.
+        Group,
     };
 
     Step(Kind what, std::string label) : kind(what), name(std::move(label)) {}
@@ -45,7 +49,16 @@ struct MapDocument::Step
     int kind_after = 0;
     int selected_before = 0;
     int selected_after = 0;
+    std::vector<std::unique_ptr<Step>> children;
 };
+
+void MapDocument::field_entries(const Step& step, std::vector<const MidiKey*>& entries)
+{
+    if ( step.kind == Step::Kind::SetAction || step.kind == Step::Kind::SetMessageKind )
+        entries.push_back(step.entry);
+    for ( const auto& child : step.children )
+        field_entries(*child, entries);
+}
 
 std::string key_text(const MidiKey& entry)
 {
@@ -133,6 +146,8 @@ void MapDocument::remove_listener(MapDocumentListener& listener)
 
 void MapDocument::notify(const MapChange& change)
 {
+    if ( m_quiet )
+        return;
     // A copy: a listener may remove itself.
     const std::vector<MapDocumentListener*> listeners = m_listeners;
     for ( MapDocumentListener* listener : listeners )
@@ -171,6 +186,30 @@ void MapDocument::report_moves(const Order& shown, MapChange& change) const
 }
 
 void MapDocument::record(std::unique_ptr<Step> step)
+{
+    if ( m_gathering )
+    {
+        m_gathering->children.push_back(std::move(step));
+        return;
+    }
+    if ( m_group.open )
+    {
+        if ( !m_group.step )
+        {
+            auto group = std::make_unique<Step>(Step::Kind::Group, m_group.name);
+            group->selected_before = step->selected_before;
+            m_group.step = group.get();
+            keep_in_history(std::move(group));
+        }
+        m_group.step->selected_after = step->selected_after;
+        m_group.step->children.push_back(std::move(step));
+        ++m_group.changes;
+        return;
+    }
+    keep_in_history(std::move(step));
+}
+
+void MapDocument::keep_in_history(std::unique_ptr<Step> step)
 {
     m_history.erase(m_history.begin() + m_done, m_history.end());
     if ( m_clean > m_done )
@@ -377,6 +416,7 @@ void MapDocument::replace(MidiKeyList entries, const std::string& filename)
 
 void MapDocument::take(MidiKeyList entries, const std::string& filename, bool unsaved)
 {
+    end_group();
     ::order_midi_keys(entries);
     m_midi_keys = std::move(entries);
     m_filename = filename;
@@ -432,6 +472,13 @@ void MapDocument::save(const std::string& path)
     // Until the file is written the map keeps the file it had, so that a
     // later Save does not go silently to a file that never was.
     write_file_safely(whole, text);
+    // The saved map is the one with the group's changes so far; later ones
+    // go into a step of their own, which undo takes back to it.
+    if ( m_group.step )
+    {
+        m_group.sealed = m_group.changes;
+        m_group.step = nullptr;
+    }
     m_filename = whole;
     m_over_write = true;
     m_clean = m_done;
@@ -450,6 +497,7 @@ std::string MapDocument::redo_name() const
 
 bool MapDocument::undo()
 {
+    end_group();
     if ( !can_undo() )
         return false;
     Step& step = *m_history[--m_done];
@@ -463,6 +511,7 @@ bool MapDocument::undo()
 
 bool MapDocument::redo()
 {
+    end_group();
     if ( !can_redo() )
         return false;
     Step& step = *m_history[m_done++];
@@ -513,7 +562,284 @@ void MapDocument::apply(Step& step, bool forward, MapChange& change)
             report_moves(shown, change);
             break;
         }
+        case Step::Kind::Group:
+        {
+            // The rows each change reports hold only between changes; the
+            // whole is described from the map before and after.
+            const Order shown = order();
+            MapChange scratch(change.cause);
+            if ( forward )
+            {
+                for ( auto& child : step.children )
+                    apply(*child, true, scratch);
+            }
+            else
+            {
+                for ( auto it = step.children.rbegin(); it != step.children.rend(); ++it )
+                    apply(**it, false, scratch);
+            }
+            std::vector<const MidiKey*> fields;
+            field_entries(step, fields);
+            describe_since(shown, fields, change);
+            break;
+        }
     }
+}
+
+void MapDocument::describe_since(const Order& shown, const std::vector<const MidiKey*>& fields,
+                                 MapChange& change) const
+{
+    const Order now = order();
+    const std::unordered_set<const MidiKey*> was(shown.begin(), shown.end());
+    const std::unordered_set<const MidiKey*> is(now.begin(), now.end());
+
+    Order view;
+    for ( int row = static_cast<int>(shown.size()) - 1; row >= 0; --row )
+    {
+        if ( !is.count(shown[row]) )
+            change.removed.push_back(row);
+    }
+    for ( const MidiKey* entry : shown )
+    {
+        if ( is.count(entry) )
+            view.push_back(entry);
+    }
+    for ( int row = 0; row < size(); ++row )
+    {
+        if ( !was.count(now[row]) )
+        {
+            change.inserted.push_back(row);
+            view.insert(view.begin() + row, now[row]);
+        }
+    }
+    report_moves(view, change);
+    for ( const MidiKey* entry : fields )
+    {
+        const int row = find_entry(entry);
+        if ( row >= 0 && was.count(entry) )
+            change.rewritten.push_back(row);
+    }
+    std::sort(change.rewritten.begin(), change.rewritten.end());
+    change.rewritten.erase(std::unique(change.rewritten.begin(), change.rewritten.end()),
+                           change.rewritten.end());
+}
+
+bool MapDocument::compound(const std::string& name, MapChange::Cause cause, int selected_after,
+                           const std::function<void()>& changes)
+{
+    auto step = std::make_unique<Step>(Step::Kind::Group, name);
+    step->selected_before = m_selected_mkey;
+    const Order shown = order();
+    {
+        Step* const outer = m_gathering;
+        const bool was_quiet = m_quiet;
+        m_gathering = step.get();
+        m_quiet = true;
+        changes();
+        m_gathering = outer;
+        m_quiet = was_quiet;
+    }
+    if ( step->children.empty() )
+    {
+        m_selected_mkey = step->selected_before;
+        return false;
+    }
+
+    if ( selected_after >= 0 )
+        m_selected_mkey = std::min(selected_after, size() - 1);
+    else
+        m_selected_mkey = step->selected_before;
+    step->selected_after = m_selected_mkey;
+    // A single change keeps the name it has alone.
+    if ( step->children.size() == 1 && name.empty() )
+        step->name = step->children.front()->name;
+
+    MapChange change(cause);
+    std::vector<const MidiKey*> fields;
+    field_entries(*step, fields);
+    describe_since(shown, fields, change);
+    change.selection_changed = m_selected_mkey != step->selected_before
+                               || !change.removed.empty() || !change.inserted.empty();
+    record(std::move(step));
+    notify(change);
+    return true;
+}
+
+namespace
+{
+
+// The rows that are entries, once each, top to bottom.
+std::vector<int> entry_rows(std::vector<int> rows, int size)
+{
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [size](int row) { return row < 0 || row >= size; }),
+               rows.end());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+} // namespace
+
+RowsResult MapDocument::delete_rows(std::vector<int> rows)
+{
+    RowsResult result;
+    rows = entry_rows(std::move(rows), size());
+    if ( static_cast<int>(rows.size()) == size() && !rows.empty() )
+    {
+        const int keep = has_selected_entry() ? m_selected_mkey : 0;
+        rows.erase(std::find(rows.begin(), rows.end(), keep));
+    }
+    if ( rows.empty() )
+        return result;
+
+    const std::string name =
+        rows.size() == 1 ? std::string() : "Delete " + std::to_string(rows.size()) + " entries";
+    compound(name, MapChange::Cause::Delete, rows.front(), [&] {
+        for ( auto it = rows.rbegin(); it != rows.rend(); ++it )
+        {
+            m_selected_mkey = *it;
+            if ( delete_selected() )
+                ++result.done;
+        }
+    });
+    return result;
+}
+
+RowsResult MapDocument::set_action_rows(std::vector<int> rows, const std::string& action)
+{
+    RowsResult result;
+    const int kind = catalogue_kind(action);
+    std::vector<const MidiKey*> entries;
+    for ( const int row : entry_rows(std::move(rows), size()) )
+    {
+        if ( entry(row).object_type == kind && kind != MIDI_ENCODER )
+            entries.push_back(&entry(row));
+        else
+            ++result.other_kind;
+    }
+    result.done = static_cast<int>(entries.size());
+    int changed = 0;
+    for ( const MidiKey* key : entries )
+        changed += key->action != action;
+
+    const std::string name =
+        changed == 1 ? std::string() : "Set Action on " + std::to_string(changed) + " entries";
+    compound(name, MapChange::Cause::SetAction, -1, [&] {
+        for ( const MidiKey* key : entries )
+            set_action(key, action);
+    });
+    return result;
+}
+
+FillResult MapDocument::fill_series(std::vector<int> rows, const std::string& first)
+{
+    FillResult result;
+    const int kind = catalogue_kind(first);
+    if ( kind != MIDI_BUTTON && kind != MIDI_FADER )
+        return result;
+
+    std::vector<std::pair<const MidiKey*, std::string>> gifts;
+    std::string action = first;
+    for ( const int row : entry_rows(std::move(rows), size()) )
+    {
+        if ( entry(row).object_type != kind )
+        {
+            ++result.other_kind;
+            continue;
+        }
+        if ( action.empty() )
+        {
+            if ( result.left++ == 0 )
+                result.stopped_row = row;
+            continue;
+        }
+        gifts.emplace_back(&entry(row), action);
+        result.last = action;
+        action = next_in_series(action);
+    }
+    result.filled = static_cast<int>(gifts.size());
+    if ( gifts.empty() )
+        return result;
+    result.first = first;
+
+    compound("Fill " + action_range(result.first, result.last), MapChange::Cause::SetAction, -1,
+             [&] {
+                 for ( const auto& gift : gifts )
+                     set_action(gift.first, gift.second);
+             });
+    return result;
+}
+
+int MapDocument::begin_group(const std::string& name)
+{
+    end_group();
+    m_group.open = true;
+    m_group.name = name;
+    return ++m_group.number;
+}
+
+void MapDocument::rename_group(const std::string& name)
+{
+    m_group.name = name;
+    if ( m_group.step )
+        m_group.step->name = name;
+}
+
+void MapDocument::end_group()
+{
+    const int number = m_group.number;
+    m_group = Group();
+    m_group.number = number;
+}
+
+bool MapDocument::group_open(int group) const
+{
+    return m_group.open && m_group.number == group;
+}
+
+bool MapDocument::take_back_to(int mark)
+{
+    if ( !m_group.open || mark < m_group.sealed )
+        return false;
+    if ( mark >= m_group.changes )
+        return true;
+
+    Step& step = *m_group.step;
+    const Order shown = order();
+    MapChange change(MapChange::Cause::TakeBack);
+    MapChange scratch(change.cause);
+    std::vector<const MidiKey*> fields;
+    int selected = m_selected_mkey;
+    // The undone steps are dropped at once, the entries they held with them:
+    // the fields' entries are looked up before.
+    std::vector<std::unique_ptr<Step>> undone;
+    while ( m_group.changes > mark )
+    {
+        std::unique_ptr<Step> child = std::move(step.children.back());
+        step.children.pop_back();
+        --m_group.changes;
+        apply(*child, false, scratch);
+        selected = child->selected_before;
+        field_entries(*child, fields);
+        undone.push_back(std::move(child));
+    }
+    describe_since(shown, fields, change);
+    if ( step.children.empty() )
+    {
+        // Nothing of the group is left in the history.
+        m_history.pop_back();
+        --m_done;
+        m_group.step = nullptr;
+    }
+    else
+    {
+        step.selected_after = selected;
+    }
+    m_selected_mkey = std::min(selected, size() - 1);
+    change.selection_changed = true;
+    notify(change);
+    return true;
 }
 
 void MapDocument::set_field(Step& step, bool forward, MapChange& change)

@@ -2,6 +2,7 @@
 
 #include "core/midi_key.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct MapChange
         Save,            // only the file name and the saved state changed
         Undo,
         Redo,
+        TakeBack,        // the last changes of an open group undone for good
     };
 
     explicit MapChange(Cause why) : cause(why) {}
@@ -58,6 +60,28 @@ struct KeyUse
     Outcome outcome = Outcome::Invalid;
     int row = -1;
     const char* problem = nullptr;
+};
+
+// What an operation on several rows did.
+struct RowsResult
+{
+    // Entries removed, or given the action (those that had it already too).
+    int done = 0;
+    // Entries left as they were because their kind is not the action's.
+    int other_kind = 0;
+};
+
+// What a fill did: the rows of the first action's kind took the series'
+// actions in turn, top to bottom, until the series ended.
+struct FillResult
+{
+    int filled = 0;
+    int other_kind = 0;
+    // Rows of the kind the series did not reach, from `stopped_row` on.
+    int left = 0;
+    int stopped_row = -1;
+    std::string first;
+    std::string last;
 };
 
 // The map being edited: its entries in display order, the selected entry,
@@ -156,6 +180,36 @@ public:
     // keeps the file it had and stays unsaved.
     void save(const std::string& path);
 
+    // Several rows at once, each one step of the history. `rows` may come in
+    // any order and hold rows twice; rows that are no entries are ignored.
+    // Deleting them all keeps the entry at the selection (or the first), as
+    // a map never loses its last entry; the selection goes to the entry that
+    // took the place of the first removed.
+    RowsResult delete_rows(std::vector<int> rows);
+    // Gives the catalogue action to the rows of its kind, without a message
+    // box: rows of another kind are counted and left.
+    RowsResult set_action_rows(std::vector<int> rows, const std::string& action);
+    // Gives the rows of the first action's kind the actions of its series,
+    // in map order, from `first` on.
+    FillResult fill_series(std::vector<int> rows, const std::string& first);
+
+    // Gathers the changes made from now until end_group() into one step of
+    // the history, `name` (a pass of assignments made control by control).
+    // Undo, redo, and a map replaced, end the group; a save ends its step,
+    // and the changes after it make a step of their own. Returns the
+    // group's number for group_open().
+    int begin_group(const std::string& name);
+    // Names the group's step, as the Edit menu shows it from the next
+    // change on.
+    void rename_group(const std::string& name);
+    void end_group();
+    bool group_open(int group) const;
+    // Counts the changes the open group gathered; take_back_to() undoes, for
+    // good, those after a count it gave. False, with nothing undone, when
+    // some of them went into a step already closed by a save.
+    int group_mark() const { return m_group.changes; }
+    bool take_back_to(int mark);
+
     bool can_undo() const { return m_done > 0; }
     bool can_redo() const { return m_done < static_cast<int>(m_history.size()); }
     // What undo and redo would take back or do again, "Delete 0/36"; empty
@@ -172,6 +226,17 @@ private:
     using Order = std::vector<const MidiKey*>;
 
     void notify(const MapChange& change);
+    // Runs `changes`, made through the single-entry operations, as one step
+    // named `name` and reports them as one change; the selection then goes
+    // to `selected_after` (or stays, for -1). False when nothing changed.
+    bool compound(const std::string& name, MapChange::Cause cause, int selected_after,
+                  const std::function<void()>& changes);
+    // Adds to `change` the rows removed, inserted and moved since the map
+    // was in the order `shown`, and the rows of the entries in `fields`.
+    // The entries whose fields the step, and the steps in it, change.
+    static void field_entries(const Step& step, std::vector<const MidiKey*>& entries);
+    void describe_since(const Order& shown, const std::vector<const MidiKey*>& fields,
+                        MapChange& change) const;
     void take(MidiKeyList entries, const std::string& filename, bool unsaved);
     // Shows the box that names the actions the catalogue lacks, if any.
     void tell_unknown_actions() const;
@@ -184,6 +249,7 @@ private:
     void report_moves(const Order& shown, MapChange& change) const;
     // Keeps a change that was done, dropping what could have been redone.
     void record(std::unique_ptr<Step> step);
+    void keep_in_history(std::unique_ptr<Step> step);
     // Keeps the step that changed a field of the entry at `row`, and tells.
     void field_changed(std::unique_ptr<Step> step, int row, MapChange::Cause cause);
     // Does the step again, or takes it back, and reports the rows.
@@ -204,6 +270,24 @@ private:
     // m_done at the last save or load; -1 when no state of the history is
     // the saved one.
     int m_clean = 0;
+
+    // The open group, whose changes go into one step.
+    struct Group
+    {
+        bool open = false;
+        int number = 0;
+        std::string name;
+        // The history's last step, gathering the group's changes; none yet,
+        // or none since a save.
+        Step* step = nullptr;
+        int changes = 0;
+        // Changes in steps a save closed.
+        int sealed = 0;
+    } m_group;
+    // A compound operation's step, gathering its changes before it is kept.
+    Step* m_gathering = nullptr;
+    // Set while a compound operation makes its changes: it tells them once.
+    bool m_quiet = false;
 };
 
 // "channel/note", as the grid shows an entry.

@@ -48,7 +48,9 @@ bool is_integer_key(const std::string& key)
     return key == "octave" || key == "note" || key == "playback_number";
 }
 
-const std::vector<std::string>* actions_for(int object_type)
+} // namespace
+
+const std::vector<std::string>* catalogue_of(int object_type)
 {
     switch ( object_type )
     {
@@ -58,8 +60,6 @@ const std::vector<std::string>* actions_for(int object_type)
     }
     return nullptr;
 }
-
-} // namespace
 
 AttributeError::AttributeError(const std::string& key, const std::string& value)
     : std::runtime_error("invalid integer for '" + key + "': " + quote_value(value)),
@@ -192,7 +192,7 @@ bool MidiKey::is_equivalent(int channel, int note_number, int message) const
 
 bool is_catalogue_action(int object_type, const std::string& action)
 {
-    const std::vector<std::string>* const actions = actions_for(object_type);
+    const std::vector<std::string>* const actions = catalogue_of(object_type);
     return actions && contains(*actions, action);
 }
 

@@ -85,6 +85,8 @@ public:
 // holds pointers rather than values.
 using MidiKeyList = std::vector<std::unique_ptr<MidiKey>>;
 
+// The catalogue list of the kind, or nullptr for a kind without one.
+const std::vector<std::string>* catalogue_of(int object_type);
 // Whether the catalogue of the kind lists the action; no name is listed for
 // a kind without a catalogue.
 bool is_catalogue_action(int object_type, const std::string& action);

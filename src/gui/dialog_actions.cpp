@@ -18,6 +18,16 @@ const std::vector<std::string>& actions_of(int kind)
     {
         case MIDI_BUTTON: return BUTTON_ACTIONS;
         case MIDI_FADER: return FADER_ACTIONS;
+        case DialogActions::BUTTON_OR_FADER:
+        {
+            // Made on first use: the catalogue is filled at start-up.
+            static const std::vector<std::string> both = [] {
+                std::vector<std::string> names = BUTTON_ACTIONS;
+                names.insert(names.end(), FADER_ACTIONS.begin(), FADER_ACTIONS.end());
+                return names;
+            }();
+            return both;
+        }
     }
     return none;
 }

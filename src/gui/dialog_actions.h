@@ -11,6 +11,10 @@
 class DialogActions : public dialog_actions
 {
 public:
+    // The kind that lists the button actions and then the fader actions,
+    // for a series of either.
+    static constexpr int BUTTON_OR_FADER = -2;
+
     using Clock = std::function<ActionFinder::Clock::time_point()>;
 
     DialogActions(wxWindow* parent, int kind, const std::string& current_action);

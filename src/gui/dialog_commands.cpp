@@ -15,7 +15,10 @@
 
 void MainFrame::OnButtonClickSetAction(wxCommandEvent& event)
 {
-    if ( m_document.has_selected_entry() )
+    const std::vector<int> rows = selected_rows();
+    if ( rows.size() > 1 )
+        set_action_on_rows(rows);
+    else if ( m_document.has_selected_entry() )
     {
         // Learning goes on while the dialog is open and may insert rows or
         // move the selection, so the entry is held by identity, not by index.

@@ -16,6 +16,7 @@ void MainFrame::process_midi_event(const MidiEvent& event)
     const Learned learned = learn_event(m_document, previo_midi_key, event);
     if ( learned.classification.outcome == Classification::Outcome::NotProcessable )
         std::cout << "NOT PROCESSABLE MIDI MESSAGE " << format_raw_event(event) << std::endl;
+    pass_touched(learned.use);
 
     // The activity line describes only a tick's last message, once the tick
     // ends; the entry it used stays in the map until then.
@@ -47,7 +48,12 @@ bool MainFrame::is_valid_midi_key(int channel, int note, int midi_message,
 void MainFrame::new_midi_key_used(int channel, int note, int midi_message, bool report_invalid)
 {
     if ( is_valid_midi_key(channel, note, midi_message, report_invalid) )
-        m_document.new_midi_key_used(channel, note, midi_message);
+    {
+        // The key simulation counts as a touch of Assign in Sequence.
+        pass_touched(m_document.new_midi_key_used(channel, note, midi_message));
+        if ( m_pass )
+            show_activity();
+    }
 }
 
 int MainFrame::get_midi_key(int channel, int note, int midi_message) const

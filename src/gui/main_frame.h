@@ -5,6 +5,7 @@
 #include "core/map_document.h"
 #include "core/midi_device.h"
 #include "core/recent_maps.h"
+#include "core/sequence_pass.h"
 #include "gui/file_chooser.h"
 #include "gui/grid_sizing.h"
 #include "gui/layout/main_frame.h"
@@ -37,6 +38,7 @@ struct Overview;
 //   document_commands.cpp  New, Load, Open Recent, dropped maps, Save, Save as
 //   dialog_commands.cpp    the action chooser, key simulation and About
 //   overview_commands.cpp  Export Overview, Page Setup, Print Preview, Print
+//   sequence_commands.cpp  Assign in Sequence, Fill Series, and several rows at once
 class MainFrame : public main_frame, private MapDocumentListener
 {
 public:
@@ -127,6 +129,13 @@ public:
     // The map's name for the user: its file's name, or "Untitled".
     wxString map_name() const;
 
+    // The rows selected in the grid, top to bottom; the selected entry's
+    // alone when the grid highlights none.
+    std::vector<int> selected_rows() const;
+    // The pass of Assign in Sequence while it runs, or the one that just
+    // ended, whose summary the activity line shows; nullptr otherwise.
+    const SequencePass* sequence_pass() const { return m_pass.get(); }
+
     // The map at a glance, dated today, as exported and printed.
     Overview overview() const;
     // Writes the overview to the file chosen, a web page or a CSV table by
@@ -152,6 +161,10 @@ protected:
     void OnMenuSelectAbout(wxCommandEvent& event) override;
     void OnMenuSelectUndo(wxCommandEvent& event) override;
     void OnMenuSelectRedo(wxCommandEvent& event) override;
+    void OnMenuSelectAssignInSequence(wxCommandEvent& event) override;
+    void OnMenuSelectFillSeries(wxCommandEvent& event) override;
+    void OnMenuSelectAll(wxCommandEvent& event) override;
+    void OnCharHook(wxKeyEvent& event) override;
     void OnAcceleratorQuit(wxCommandEvent& event) override;
     void OnChoiceMidiDevice(wxCommandEvent& event) override;
     void OnGridClick(wxGridEvent& event) override;
@@ -315,9 +328,24 @@ private:
     // select_grid_row(), without moving the cursor when the grid is about
     // to move it itself.
     void select_row(int row, bool scroll, bool move_cursor);
-    // Puts the grid's highlight back on the selected entry alone after the
-    // user dragged, Shift- or Ctrl-selected.
-    void keep_one_selected_row();
+    // The key panel follows the grid's cursor while the user extends or
+    // toggles the grid's selection, which is left as the grid made it.
+    void follow_grid_cursor(int row);
+    // For a click with Ctrl, which the grid handles after the handler.
+    void grid_toggles_selection();
+    // "N selected" in the key panel, with more than one row selected.
+    void show_selected_count();
+    // Opens the action chooser on button and fader actions, on the selected
+    // entry's action; empty when the user cancelled.
+    std::string choose_series_action(const wxString& title);
+    // Set Action on several rows: the chooser once, its action to the rows
+    // of its kind.
+    void set_action_on_rows(const std::vector<int>& rows);
+    // Gives the pass the control a learned or simulated event used.
+    void pass_touched(const KeyUse& use);
+    // What the last command on several rows did, shown in the activity line
+    // until the next message arrives.
+    void report(const std::string& text);
     // Tab and Shift+Tab in the grid.
     void move_focus_from_grid(bool forward);
     // Tells assistive technology which entry is selected.
@@ -357,9 +385,15 @@ private:
     // Set while this class changes the grid's selection or cursor, so that
     // the notifications those changes raise are not taken for the user's.
     bool changing_grid = false;
+    // Set while the grid toggles a row's selection for a click with Ctrl.
+    bool m_grid_toggling = false;
 
     GridSizing grid_sizing;
     std::unique_ptr<Notifier> notifier;
     Notifier* previous_notifier = nullptr;
     std::unique_ptr<OverviewPrinter> m_printer;
+    std::unique_ptr<SequencePass> m_pass;
+    // The series' end came with the message the activity line shows next.
+    bool m_pass_ended_by_touch = false;
+    std::string m_report;
 };

@@ -344,6 +344,12 @@ void MainFrame::rescan_inputs()
 
 wxString MainFrame::activity() const
 {
+    // What the user is doing comes before what the input does.
+    if ( m_pass )
+        return wxString::FromUTF8(m_pass->status());
+    if ( !m_report.empty() )
+        return wxString::FromUTF8(m_report);
+
     const wxString& name = m_activity.input;
     switch ( m_activity.state )
     {
@@ -390,11 +396,27 @@ void MainFrame::take_last_event()
     m_activity.last_message = wxString::FromUTF8(
         describe_learning(m_last_event.event, m_last_event.learned, m_last_event.entry));
     m_last_event.set = false;
+    // A message after a command's result, or after a pass ended, is shown
+    // as learning shows it.
+    m_report.clear();
+    if ( m_pass && !m_pass->running() )
+    {
+        // The summary of a series that ended on this message stays until
+        // the next.
+        if ( m_pass_ended_by_touch )
+            m_pass_ended_by_touch = false;
+        else
+            m_pass.reset();
+    }
 }
 
 void MainFrame::show_activity()
 {
     take_last_event();
+    // A pass the map's history left behind (an undo, another map) ends
+    // without a summary.
+    if ( m_pass && !m_pass->running() && !m_pass->finished() )
+        m_pass.reset();
     // At most once a tick, and only when it says something new: the line's
     // text is its accessible name, which screen readers hear of.
     const wxString text = activity();

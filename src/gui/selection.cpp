@@ -66,23 +66,41 @@ void MainFrame::show_selection(bool scroll, bool move_cursor)
             grid->MakeCellVisible(row, 0);
     }
     set_key_panel();
+    show_selected_count();
 }
 
-void MainFrame::keep_one_selected_row()
+void MainFrame::follow_grid_cursor(int row)
 {
-    if ( changing_grid )
-        return;
+    if ( m_document.select(row) )
+        set_key_panel();
+    show_selected_count();
+}
 
-    FlagScope scope(changing_grid);
-    const int selected = m_document.selected_mkey();
-    if ( selected < 0 || selected >= grid->GetNumberRows() )
+std::vector<int> MainFrame::selected_rows() const
+{
+    std::vector<int> rows;
+    for ( const int row : grid->GetSelectedRows() )
     {
-        grid->ClearSelection();
-        return;
+        if ( row >= 0 && row < m_document.size() )
+            rows.push_back(row);
     }
-    const wxArrayInt rows = grid->GetSelectedRows();
-    if ( rows.size() != 1 || rows[0] != selected )
-        grid->SelectRow(selected);
+    if ( rows.empty() && m_document.has_selected_entry() )
+        rows.push_back(m_document.selected_mkey());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void MainFrame::show_selected_count()
+{
+    const int count = static_cast<int>(grid->GetSelectedRows().size());
+    const wxString text =
+        count > 1 ? wxString::Format(wxPLURAL("%d selected", "%d selected", count), count)
+                  : wxString();
+    if ( selected_count_text->GetLabelText() != text )
+    {
+        selected_count_text->SetLabelText(text);
+        key_panel->Layout();
+    }
 }
 
 void MainFrame::set_key_panel()
@@ -136,9 +154,22 @@ wxString MainFrame::note_name(int note)
     return wxString::FromUTF8(::note_name(note));
 }
 
+void MainFrame::grid_toggles_selection()
+{
+    // The grid's notification of the cursor it then moves does not say that
+    // Ctrl was held; the flag lasts while the click is handled.
+    m_grid_toggling = true;
+    CallAfter([this] { m_grid_toggling = false; });
+}
+
 void MainFrame::OnGridClick(wxGridEvent& event)
 {
-    select_grid_row(event.GetRow());
+    // With Shift the grid extends its selection and leaves the cursor, whose
+    // row the key panel goes on showing; with Ctrl it toggles the row's.
+    if ( event.ControlDown() )
+        grid_toggles_selection();
+    else if ( !event.ShiftDown() )
+        select_grid_row(event.GetRow());
     event.Skip();
 }
 
@@ -146,35 +177,44 @@ void MainFrame::OnGridSelectCell(wxGridEvent& event)
 {
     // The grid moves its cursor itself once this returns.
     if ( !changing_grid )
-        select_row(event.GetRow(), true, false);
+    {
+        if ( m_grid_toggling )
+            follow_grid_cursor(event.GetRow());
+        else
+            select_row(event.GetRow(), true, false);
+    }
     event.Skip();
 }
 
 void MainFrame::OnGridLabelLeftClick(wxGridEvent& event)
 {
     // A plain click on a row label selects through the cursor the grid
-    // moves; with Shift or Ctrl the grid leaves the cursor, so the row is
-    // selected here, as a click on one of its cells would.
-    if ( event.GetRow() >= 0 && event.GetCol() < 0 )
-        select_grid_row(event.GetRow(), false);
+    // moves; Shift and Ctrl act as on a cell.
+    if ( event.GetRow() >= 0 && event.GetCol() < 0 && event.ControlDown() )
+        grid_toggles_selection();
     event.Skip();
 }
 
 void MainFrame::OnGridRangeSelecting(wxGridRangeSelectEvent& event)
 {
-    keep_one_selected_row();
+    show_selected_count();
     event.Skip();
 }
 
 void MainFrame::OnGridRangeSelected(wxGridRangeSelectEvent& event)
 {
-    keep_one_selected_row();
+    // Raised before the grid has changed its selection: counted once it has.
+    CallAfter([this] { show_selected_count(); });
     event.Skip();
 }
 
 void MainFrame::OnButtonClickDelete(wxCommandEvent& event)
 {
-    m_document.delete_selected();
+    const std::vector<int> rows = selected_rows();
+    if ( rows.size() > 1 )
+        report(deleted_rows_text(m_document.delete_rows(rows), static_cast<int>(rows.size())));
+    else
+        m_document.delete_selected();
     event.Skip();
 }
 

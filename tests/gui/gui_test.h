@@ -264,6 +264,10 @@ public:
     using main_frame::recovery_panel;
     using main_frame::recovery_text;
     using main_frame::shared_action_text;
+    using main_frame::selected_count_text;
+    using main_frame::menu_item_assign_in_sequence;
+    using main_frame::menu_item_fill_series;
+    using main_frame::menu_item_select_all;
     using main_frame::status_bar;
 
     // Real events, through the window's own event processing.

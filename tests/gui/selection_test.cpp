@@ -63,54 +63,60 @@ protected:
 
 } // namespace
 
-TEST_F(SelectionTest, EveryWayOfSelectingLeavesOneHighlightedRow)
+// Dragging, Shift and Ctrl select several rows as the grid does; the key
+// panel shows the row of the grid's cursor and says how many are selected.
+TEST_F(SelectionTest, EveryWayOfSelectingHighlightsItsRowsAndShowsTheCursorsRow)
 {
     const struct
     {
         const char* name;
         std::function<void()> act;
-        int selected;  // starting from row 1
+        std::vector<int> highlighted;  // starting from row 1
+        int cursor;
     } cases[] = {
-        {"click on a cell", [this] { click_cell(3); }, 3},
+        {"click on a cell", [this] { click_cell(3); }, {3}, 3},
         {"drag over cells",
          [this] {
              input.drag(frame->grid->GetGridWindow(), frame->cell_point(1, 1),
                           frame->cell_point(4, 2));
          },
-         1},
+         {1, 2, 3, 4}, 1},
         {"drag upwards over cells",
          [this] {
              input.drag(frame->grid->GetGridWindow(), frame->cell_point(3, 1),
                           frame->cell_point(0, 1));
          },
-         3},
-        {"click on a row label", [this] { click_label(2); }, 2},
+         {0, 1, 2, 3}, 3},
+        {"click on a row label", [this] { click_label(2); }, {2}, 2},
         {"drag over row labels",
          [this] {
              input.drag(frame->grid->GetGridRowLabelWindow(), frame->row_label_point(2),
                           frame->row_label_point(4));
          },
-         2},
-        {"Shift+click on a cell", [this] { click_cell(3, wxMOD_SHIFT); }, 3},
-        {"Ctrl+click on a cell", [this] { click_cell(4, wxMOD_CONTROL); }, 4},
+         {2, 3, 4}, 2},
+        // Shift extends from the cursor, which stays.
+        {"Shift+click on a cell", [this] { click_cell(3, wxMOD_SHIFT); }, {1, 2, 3}, 1},
+        // Ctrl adds the row and moves the cursor to it.
+        {"Ctrl+click on a cell", [this] { click_cell(4, wxMOD_CONTROL); }, {1, 4}, 4},
         {"Ctrl+click on the selected row",
-         [this] { click_cell(1, wxMOD_CONTROL); }, 1},
+         [this] { click_cell(1, wxMOD_CONTROL); }, {1}, 1},
         {"Shift+click on a row label",
-         [this] { click_label(4, wxMOD_SHIFT); }, 4},
+         [this] { click_label(4, wxMOD_SHIFT); }, {1, 2, 3, 4}, 1},
         {"Ctrl+click on a row label",
-         [this] { click_label(3, wxMOD_CONTROL); }, 3},
+         [this] { click_label(3, wxMOD_CONTROL); }, {1, 3}, 3},
+        // Nothing highlighted: the commands act on the cursor's row.
         {"Ctrl+click on the selected row's label",
-         [this] { click_label(1, wxMOD_CONTROL); }, 1},
+         [this] { click_label(1, wxMOD_CONTROL); }, {}, 1},
         {"Shift+Down twice",
          [this] { keys({{WXK_DOWN, wxMOD_SHIFT}, {WXK_DOWN, wxMOD_SHIFT}}); },
-         1},
-        {"Shift+Up", [this] { keys({{WXK_UP, wxMOD_SHIFT}}); }, 1},
-        {"Shift+Page Down", [this] { keys({{WXK_PAGEDOWN, wxMOD_SHIFT}}); }, 1},
-        {"Ctrl+A", [this] { keys({{'A', wxMOD_CONTROL}}); }, 1},
-        {"Shift+Space", [this] { keys({{WXK_SPACE, wxMOD_SHIFT}}); }, 1},
+         {1, 2, 3}, 1},
+        {"Shift+Up", [this] { keys({{WXK_UP, wxMOD_SHIFT}}); }, {0, 1}, 1},
+        {"Shift+Page Down", [this] { keys({{WXK_PAGEDOWN, wxMOD_SHIFT}}); }, {1, 2, 3, 4}, 1},
+        {"Ctrl+A", [this] { keys({{'A', wxMOD_CONTROL}}); }, {0, 1, 2, 3, 4}, 1},
+        {"Shift+Space", [this] { keys({{WXK_SPACE, wxMOD_SHIFT}}); }, {1}, 1},
         {"Down, Down, Up", [this] { keys({{WXK_DOWN, 0}, {WXK_DOWN, 0}, {WXK_UP, 0}}); },
-         2},
-        {"Ctrl+Down", [this] { keys({{WXK_DOWN, wxMOD_CONTROL}}); }, 4},
+         {2}, 2},
+        {"Ctrl+Down", [this] { keys({{WXK_DOWN, wxMOD_CONTROL}}); }, {4}, 4},
     };
 
     set_notes(5);
@@ -119,10 +125,21 @@ TEST_F(SelectionTest, EveryWayOfSelectingLeavesOneHighlightedRow)
         SCOPED_TRACE(c.name);
         click_cell(1);
         expect_only_selected(1);
+        EXPECT_EQ(frame->selected_count_text->GetLabel(), "");
 
         c.act();
+        process_pending_events();
 
-        expect_only_selected(c.selected);
+        EXPECT_EQ(frame->highlighted_rows(), c.highlighted);
+        EXPECT_EQ(frame->document().selected_mkey(), c.cursor);
+        EXPECT_EQ(frame->grid->GetGridCursorRow(), c.cursor);
+        EXPECT_EQ(frame->note_text->GetLabel(), std::to_string(c.cursor + 1));
+        const std::vector<int> acted_on = c.highlighted.empty() ? std::vector<int>{c.cursor}
+                                                                : c.highlighted;
+        EXPECT_EQ(frame->selected_rows(), acted_on);
+        EXPECT_EQ(frame->selected_count_text->GetLabel(),
+                  c.highlighted.size() > 1 ? std::to_string(c.highlighted.size()) + " selected"
+                                           : "");
     }
 }
 

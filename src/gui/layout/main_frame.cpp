@@ -133,6 +133,14 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     menu_item_redo = menu_edit->Append(wxID_REDO, "&Redo\tShift+Ctrl+Z");
     menu_item_undo->Enable(false);
     menu_item_redo->Enable(false);
+    menu_edit->AppendSeparator();
+    menu_item_assign_in_sequence = menu_edit->Append(
+        wxID_ANY, wxString::FromUTF8("Assign in &Sequence\xe2\x80\xa6\tCtrl+L"),
+        "Give the controls you touch one action after another of a series");
+    menu_item_fill_series = menu_edit->Append(
+        wxID_ANY, wxString::FromUTF8("&Fill Series\xe2\x80\xa6\tCtrl+D"),
+        "Give the selected rows one action after another of a series, top to bottom");
+    menu_item_select_all = menu_edit->Append(wxID_SELECTALL, "Select &All\tCtrl+A");
     menubar->Append(menu_edit, "&Edit");
     SetMenuBar(menubar);
 
@@ -267,7 +275,13 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     shared_action_text = new wxStaticText(key_panel, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                           wxDefaultSize, wxST_ELLIPSIZE_END | wxST_NO_AUTORESIZE);
     shared_action_text->SetMinSize(wxSize(ACTIVITY_TEXT_MIN_WIDTH, -1));
-    key_panel_sizer->Add(shared_action_text, 0, wxEXPAND | wxALL, 5);
+    // The count of selected rows shares the line, so that the window needs
+    // no more height for it.
+    wxBoxSizer* shared_sizer = new wxBoxSizer(wxHORIZONTAL);
+    shared_sizer->Add(shared_action_text, 1, wxALIGN_CENTER_VERTICAL, 0);
+    selected_count_text = new wxStaticText(key_panel, wxID_ANY, wxEmptyString);
+    shared_sizer->Add(selected_count_text, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 5);
+    key_panel_sizer->Add(shared_sizer, 0, wxEXPAND | wxALL, 5);
 
     key_panel->SetSizer(key_panel_sizer);
     key_panel->Layout();
@@ -333,6 +347,11 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     Bind(wxEVT_MENU, &main_frame::OnMenuSelectAbout, this, menu_item_about->GetId());
     Bind(wxEVT_MENU, &main_frame::OnMenuSelectUndo, this, menu_item_undo->GetId());
     Bind(wxEVT_MENU, &main_frame::OnMenuSelectRedo, this, menu_item_redo->GetId());
+    Bind(wxEVT_MENU, &main_frame::OnMenuSelectAssignInSequence, this,
+         menu_item_assign_in_sequence->GetId());
+    Bind(wxEVT_MENU, &main_frame::OnMenuSelectFillSeries, this, menu_item_fill_series->GetId());
+    Bind(wxEVT_MENU, &main_frame::OnMenuSelectAll, this, menu_item_select_all->GetId());
+    Bind(wxEVT_CHAR_HOOK, &main_frame::OnCharHook, this);
     Bind(wxEVT_MENU, &main_frame::OnAcceleratorQuit, this, ID_QUIT);
     // Control events are bound here by the control's id rather than on the control, so they
     // arrive whether they are raised by the control or sent to the frame directly.

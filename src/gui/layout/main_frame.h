@@ -62,6 +62,9 @@ protected:
     wxMenu* menu_edit = nullptr;
     wxMenuItem* menu_item_undo = nullptr;
     wxMenuItem* menu_item_redo = nullptr;
+    wxMenuItem* menu_item_assign_in_sequence = nullptr;
+    wxMenuItem* menu_item_fill_series = nullptr;
+    wxMenuItem* menu_item_select_all = nullptr;
 
     wxPanel* root_panel = nullptr;
     wxChoice* midi_choices = nullptr;
@@ -91,6 +94,8 @@ protected:
     wxButton* button_set_action = nullptr;
     // The other entries that run the selected entry's action.
     wxStaticText* shared_action_text = nullptr;
+    // How many rows are selected, when more than one is.
+    wxStaticText* selected_count_text = nullptr;
 
     wxPanel* empty_panel = nullptr;
     wxPanel* button_panel = nullptr;
@@ -117,6 +122,12 @@ protected:
     virtual void OnMenuSelectAbout(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuSelectUndo(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuSelectRedo(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuSelectAssignInSequence(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuSelectFillSeries(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuSelectAll(wxCommandEvent& event) { event.Skip(); }
+    // Every key pressed in the window, before the window that has the focus
+    // sees it.
+    virtual void OnCharHook(wxKeyEvent& event) { event.Skip(); }
     virtual void OnAcceleratorQuit(wxCommandEvent& event) { event.Skip(); }
     virtual void OnChoiceMidiDevice(wxCommandEvent& event) { event.Skip(); }
     // Defined out of line so that this header need not include wx/grid.h.
