@@ -77,17 +77,21 @@ expect_value() {
 install
 # The program's catalogues and wxWidgets' own, in a folder per language
 # beside the program, where it looks for them.
-catalogues=""
-for language in $(grep -v '^#' "$windows/../../po/LINGUAS"); do
-    catalogues="$catalogues $installed/$language/tonvik.mo $installed/$language/wxstd.mo"
-done
-for file in "$installed/tonvik.exe" "$installed/Uninstall.exe" "$installed/LICENSE.txt" \
-    "$menu/Tonvik.lnk" $catalogues; do
-    if [ ! -f "$file" ]; then
-        echo "the silent install made no $file" >&2
+# The folder is under "Program Files": each path is checked as one word.
+expect_installed() {
+    if [ ! -f "$1" ]; then
+        echo "the silent install made no $1" >&2
         find "$WINEPREFIX/drive_c" -ipath '*tonvik*' >&2
         exit 1
     fi
+}
+for file in "$installed/tonvik.exe" "$installed/Uninstall.exe" "$installed/LICENSE.txt" \
+    "$menu/Tonvik.lnk"; do
+    expect_installed "$file"
+done
+for language in $(grep -v '^#' "$windows/../../po/LINGUAS"); do
+    expect_installed "$installed/$language/tonvik.mo"
+    expect_installed "$installed/$language/wxstd.mo"
 done
 wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tonvik' /v UninstallString
 echo "$installer installs silently"
