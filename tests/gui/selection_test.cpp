@@ -98,8 +98,13 @@ TEST_F(SelectionTest, EveryWayOfSelectingHighlightsItsRowsAndShowsTheCursorsRow)
         {"Shift+click on a cell", [this] { click_cell(3, wxMOD_SHIFT); }, {1, 2, 3}, 1},
         // Ctrl adds the row and moves the cursor to it.
         {"Ctrl+click on a cell", [this] { click_cell(4, wxMOD_CONTROL); }, {1, 4}, 4},
+        // In another column: a second click where the first was would be a
+        // double click to GTK, but not to Windows.
         {"Ctrl+click on the selected row",
-         [this] { click_cell(1, wxMOD_CONTROL); }, {1}, 1},
+         [this] {
+             input.click(frame->grid->GetGridWindow(), frame->cell_point(1, 2), wxMOD_CONTROL);
+         },
+         {}, 1},
         {"Shift+click on a row label",
          [this] { click_label(4, wxMOD_SHIFT); }, {1, 2, 3, 4}, 1},
         {"Ctrl+click on a row label",
