@@ -255,8 +255,8 @@ void BM_learn_new_control(benchmark::State& state)
 BENCHMARK(BM_learn_new_control)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // A new control taught by its two events where it sorts first, in the middle
-// or last of the large map, and what deleting, undoing and redoing its entry
-// there cost. The entry is deleted from the map first, so that the control
+// or last of the large map, painted, and what deleting, undoing and redoing
+// its entry there cost; `unpainted_ms` is the learning before the paint. The entry is deleted from the map first, so that the control
 // is new and learning it makes the map whole again.
 void BM_learn_new_control_at(benchmark::State& state, int channel, int note, bool fader)
 {
@@ -266,6 +266,8 @@ void BM_learn_new_control_at(benchmark::State& state, int channel, int note, boo
                                                   fader ? MESSAGE_FADER : MESSAGE_PRESS);
     const std::vector<MidiEvent> events = teaching(channel, note, fader);
 
+    // Learning's own work, before the grid is painted.
+    double unpainted_seconds = 0;
     double delete_seconds = 0;
     double undo_seconds = 0;
     double redo_seconds = 0;
@@ -284,6 +286,7 @@ void BM_learn_new_control_at(benchmark::State& state, int channel, int note, boo
         const Clock::time_point start = Clock::now();
         for ( const MidiEvent& event : events )
             frame.process_midi_event(event);
+        unpainted_seconds += seconds_since(start);
         frame.Update();
         state.SetIterationTime(seconds_since(start));
 
@@ -301,6 +304,7 @@ void BM_learn_new_control_at(benchmark::State& state, int channel, int note, boo
         return benchmark::Counter(1000 * seconds, benchmark::Counter::kAvgIterations);
     };
     state.counters["row"] = row;
+    state.counters["unpainted_ms"] = mean_ms(unpainted_seconds);
     state.counters["delete_ms"] = mean_ms(delete_seconds);
     state.counters["undo_ms"] = mean_ms(undo_seconds);
     state.counters["redo_ms"] = mean_ms(redo_seconds);

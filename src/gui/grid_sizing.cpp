@@ -34,30 +34,66 @@ int GridSizing::text_width(const wxString& text)
     return width;
 }
 
-void GridSizing::add_row(int row)
+GridSizing::RowWidths GridSizing::count_row(int row)
+{
+    RowWidths widths{};
+    for ( int col = 0; col < COLUMNS; ++col )
+    {
+        if ( !m_counted_by_row[col] )
+            continue;
+        widths[col] = text_width(m_grid.GetCellValue(row, col));
+        ++m_width_counts[col][widths[col]];
+    }
+    return widths;
+}
+
+void GridSizing::forget(const RowWidths& widths)
 {
     for ( int col = 0; col < COLUMNS; ++col )
-        ++m_width_counts[col][text_width(m_grid.GetCellValue(row, col))];
-    ++m_rows;
+    {
+        if ( !m_counted_by_row[col] )
+            continue;
+        auto& counts = m_width_counts[col];
+        const auto it = counts.find(widths[col]);
+        if ( it != counts.end() && --it->second == 0 )
+            counts.erase(it);
+    }
+}
+
+void GridSizing::insert_row(int row)
+{
+    m_rows.insert(m_rows.begin() + row, count_row(row));
 }
 
 void GridSizing::remove_row(int row)
 {
-    for ( int col = 0; col < COLUMNS; ++col )
-    {
-        auto& counts = m_width_counts[col];
-        const auto it = counts.find(text_width(m_grid.GetCellValue(row, col)));
-        if ( it != counts.end() && --it->second == 0 )
-            counts.erase(it);
-    }
-    --m_rows;
+    forget(m_rows[row]);
+    m_rows.erase(m_rows.begin() + row);
+}
+
+void GridSizing::recount_row(int row)
+{
+    forget(m_rows[row]);
+    m_rows[row] = count_row(row);
 }
 
 void GridSizing::clear()
 {
     for ( auto& counts : m_width_counts )
         counts.clear();
-    m_rows = 0;
+    m_rows.clear();
+}
+
+void GridSizing::set_column_texts(int col, const std::vector<std::pair<wxString, int>>& texts)
+{
+    m_counted_by_row[col] = false;
+    auto& counts = m_width_counts[col];
+    counts.clear();
+    for ( const auto& [text, count] : texts )
+    {
+        if ( count > 0 )
+            counts[text_width(text)] += count;
+    }
 }
 
 void GridSizing::apply()
@@ -83,7 +119,7 @@ void GridSizing::apply()
         m_grid.SetColMinimalWidth(col, extent);
     }
 
-    if ( m_rows == 0 )
+    if ( m_rows.empty() )
         return;
 
     // Cells and row labels hold one line each, so every row gets the height

@@ -1,0 +1,143 @@
+#include "gui/map_grid_table.h"
+
+#include "core/map_document.h"
+
+namespace
+{
+
+// The kinds' backgrounds, 0x00BBGGRR, in the order of their numbers, then
+// that of a kind the program does not know.
+const unsigned long KIND_COLOURS[] = {16777215, 16769248, 12632319, 10526975, 8454143};
+
+// The kinds' backgrounds are light whatever the theme, so their text is dark
+// whatever the theme: a dark theme's light text would vanish on them.
+const wxColour KIND_TEXT_COLOUR(0, 0, 0);
+
+constexpr int UNKNOWN_KIND = WXSIZEOF(KIND_COLOURS) - 1;
+
+int kind_index(int object_type)
+{
+    return object_type >= 0 && object_type < UNKNOWN_KIND ? object_type : UNKNOWN_KIND;
+}
+
+} // namespace
+
+MapGridTable::MapGridTable(const MapDocument& document)
+    : m_document(document)
+{
+    // The columns are as wide as their widest text, and no cell is empty
+    // for a text to run into: a text that might not fit is not measured
+    // each time its cell is drawn.
+    for ( int kind = 0; kind <= UNKNOWN_KIND; ++kind )
+    {
+        m_kind_attrs[kind] = new wxGridCellAttr;
+        m_kind_attrs[kind]->SetBackgroundColour(wxColour(KIND_COLOURS[kind]));
+        m_kind_attrs[kind]->SetTextColour(KIND_TEXT_COLOUR);
+        m_kind_attrs[kind]->SetOverflow(false);
+    }
+    m_mark_attr = new wxGridCellAttr;
+    m_mark_attr->SetOverflow(false);
+}
+
+MapGridTable::~MapGridTable()
+{
+    for ( wxGridCellAttr* attr : m_kind_attrs )
+        attr->DecRef();
+    m_mark_attr->DecRef();
+}
+
+wxString MapGridTable::shared_mark(int count)
+{
+    return count < 2 ? wxString(" ") : wxString(L"\u2261");  // "≡"
+}
+
+wxString MapGridTable::action_text(const MidiKey& entry)
+{
+    wxString text = wxString::FromUTF8(entry.action);
+    if ( has_unknown_action(entry) )
+        text << " (unknown)";
+    return text;
+}
+
+wxString MapGridTable::GetValue(int row, int col)
+{
+    if ( row < 0 || row >= m_document.size() )
+        return wxString();
+    const MidiKey& entry = m_document.entry(row);
+    switch ( col )
+    {
+        case 0:
+            return object_type_name(entry.object_type);
+        case 1:
+            return wxString::Format("%d/%d", entry.octave, entry.note);
+        case 2:
+            return action_text(entry);
+        case SHARED_COLUMN:
+            return shared_mark(m_document.action_count(row));
+    }
+    return wxString();
+}
+
+void MapGridTable::SetValue(int, int, const wxString&)
+{
+}
+
+wxString MapGridTable::GetColLabelValue(int col)
+{
+    return col >= 0 && col < COLUMNS ? m_col_labels[col] : wxString();
+}
+
+void MapGridTable::SetColLabelValue(int col, const wxString& label)
+{
+    if ( col >= 0 && col < COLUMNS )
+        m_col_labels[col] = label;
+}
+
+wxGridCellAttr* MapGridTable::GetAttr(int row, int col, wxGridCellAttr::wxAttrKind)
+{
+    if ( row < 0 || row >= m_document.size() || col < 0 || col >= COLUMNS )
+        return nullptr;
+    wxGridCellAttr* const attr = col == SHARED_COLUMN
+                                     ? m_mark_attr
+                                     : m_kind_attrs[kind_index(m_document.entry(row).object_type)];
+    attr->IncRef();
+    return attr;
+}
+
+void MapGridTable::send(wxGridTableMessage& message)
+{
+    if ( GetView() )
+        GetView()->ProcessTableMessage(message);
+}
+
+void MapGridTable::rows_removed(int row, int count)
+{
+    m_rows -= count;
+    wxGridTableMessage message(this, wxGRIDTABLE_NOTIFY_ROWS_DELETED, row, count);
+    send(message);
+}
+
+void MapGridTable::rows_inserted(int row, int count)
+{
+    m_rows += count;
+    wxGridTableMessage message(this, wxGRIDTABLE_NOTIFY_ROWS_INSERTED, row, count);
+    send(message);
+}
+
+void MapGridTable::rows_appended(int count)
+{
+    m_rows += count;
+    wxGridTableMessage message(this, wxGRIDTABLE_NOTIFY_ROWS_APPENDED, count);
+    send(message);
+}
+
+void MapGridTable::row_rewritten(int row)
+{
+    // The grid keeps the attributes it last asked for, which may be those
+    // of the entry that stood here before.
+    if ( wxGrid* const grid = GetView() )
+    {
+        for ( int col = 0; col < COLUMNS; ++col )
+            grid->RefreshAttr(row, col);
+    }
+}
