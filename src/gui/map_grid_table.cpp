@@ -2,6 +2,8 @@
 
 #include "core/map_document.h"
 
+#include <string>
+
 namespace
 {
 
@@ -67,9 +69,20 @@ wxString MapGridTable::GetValue(int row, int col)
     switch ( col )
     {
         case 0:
-            return object_type_name(entry.object_type);
+        {
+            // Built once: a whole map's rows are read each time it is shown.
+            static const wxString names[] = {object_type_name(MIDI_BUTTON),
+                                             object_type_name(MIDI_FADER),
+                                             object_type_name(MIDI_ENCODER),
+                                             object_type_name(MIDI_SELECTOR),
+                                             object_type_name(-1)};
+            return names[kind_index(entry.object_type)];
+        }
         case 1:
-            return wxString::Format("%d/%d", entry.octave, entry.note);
+        {
+            const std::string text = std::to_string(entry.octave) + "/" + std::to_string(entry.note);
+            return wxString::FromAscii(text.c_str(), text.size());
+        }
         case 2:
             return action_text(entry);
         case SHARED_COLUMN:

@@ -171,6 +171,12 @@ TEST_F(GridViewTest, EveryOperationShowsTheDocument)
              frame->click_cell(row_of(0, 5, MESSAGE_PRESS));
              frame->choose_message_kind(MESSAGE_CHANGE);
          }},
+        {"sorting the list again", [&] { frame->order_midi_keys(); }},
+        {"setting a message kind that puts the list out of order again",
+         [&] {
+             frame->click_cell(row_of(0, 5, MESSAGE_PRESS));
+             frame->choose_message_kind(MESSAGE_PRESS);
+         }},
         {"learning into the list out of order", [&] { play(press(3, 3)); }},
         {"deleting the first row",
          [&] {
