@@ -4,6 +4,7 @@
 #include <wx/grid.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -12,12 +13,37 @@ namespace
 constexpr int COLUMN_MARGIN = 10;
 constexpr int ROW_MARGIN = 6;
 
+struct TextKeyHash
+{
+    std::size_t operator()(const GridSizing::TextKey& key) const
+    {
+        return std::hash<long long>()(key.first) * 31 + std::hash<std::string_view>()(key.second);
+    }
+};
+
 } // namespace
+
+class GridSizing::MeasuringScope
+{
+public:
+    explicit MeasuringScope(GridSizing& sizing)
+        : m_sizing(sizing)
+    {
+    }
+    ~MeasuringScope() { m_sizing.m_dc.reset(); }
+    MeasuringScope(const MeasuringScope&) = delete;
+    MeasuringScope& operator=(const MeasuringScope&) = delete;
+
+private:
+    GridSizing& m_sizing;
+};
 
 GridSizing::GridSizing(wxGrid& grid)
     : m_grid(grid)
 {
 }
+
+GridSizing::~GridSizing() = default;
 
 int GridSizing::text_width(const wxString& text)
 {
@@ -25,11 +51,14 @@ int GridSizing::text_width(const wxString& text)
     if ( found != m_widths.end() )
         return found->second;
 
-    wxClientDC dc(m_grid.GetGridWindow());
-    dc.SetFont(m_grid.GetDefaultCellFont());
+    if ( !m_dc )
+    {
+        m_dc = std::make_unique<wxClientDC>(m_grid.GetGridWindow());
+        m_dc->SetFont(m_grid.GetDefaultCellFont());
+    }
     wxCoord width = 0;
     wxCoord height = 0;
-    dc.GetMultiLineTextExtent(text, &width, &height);
+    m_dc->GetMultiLineTextExtent(text, &width, &height);
     m_widths.emplace(text, width);
     return width;
 }
@@ -62,6 +91,7 @@ void GridSizing::forget(const RowWidths& widths)
 
 void GridSizing::insert_row(int row)
 {
+    MeasuringScope scope(*this);
     m_rows.insert(m_rows.begin() + row, count_row(row));
 }
 
@@ -73,6 +103,7 @@ void GridSizing::remove_row(int row)
 
 void GridSizing::recount_row(int row)
 {
+    MeasuringScope scope(*this);
     forget(m_rows[row]);
     m_rows[row] = count_row(row);
 }
@@ -84,8 +115,33 @@ void GridSizing::clear()
     m_rows.clear();
 }
 
+void GridSizing::count_rows(int rows, const std::function<TextKey(int row, int col)>& key)
+{
+    MeasuringScope scope(*this);
+    clear();
+    m_rows.resize(rows);
+    for ( int col = 0; col < COLUMNS; ++col )
+    {
+        if ( !m_counted_by_row[col] )
+            continue;
+        // Each text's width, and how many rows show it.
+        std::unordered_map<TextKey, std::pair<int, int>, TextKeyHash> texts;
+        for ( int row = 0; row < rows; ++row )
+        {
+            auto [found, added] = texts.try_emplace(key(row, col), 0, 0);
+            if ( added )
+                found->second.first = text_width(m_grid.GetCellValue(row, col));
+            ++found->second.second;
+            m_rows[row][col] = found->second.first;
+        }
+        for ( const auto& text : texts )
+            m_width_counts[col][text.second.first] += text.second.second;
+    }
+}
+
 void GridSizing::set_column_texts(int col, const std::vector<std::pair<wxString, int>>& texts)
 {
+    MeasuringScope scope(*this);
     m_counted_by_row[col] = false;
     auto& counts = m_width_counts[col];
     counts.clear();

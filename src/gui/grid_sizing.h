@@ -4,11 +4,15 @@
 #include <wx/string.h>
 
 #include <array>
+#include <functional>
 #include <map>
+#include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+class wxClientDC;
 class wxGrid;
 
 // Keeps the grid's column widths and row heights at what wxGrid::AutoSize()
@@ -24,8 +28,20 @@ class GridSizing
 {
 public:
     static constexpr int COLUMNS = 4;
+    // Names a cell's text without building it: two cells of a column with
+    // equal keys show equal texts.
+    using TextKey = std::pair<long long, std::string_view>;
 
     explicit GridSizing(wxGrid& grid);
+    ~GridSizing();
+    GridSizing(const GridSizing&) = delete;
+    GridSizing& operator=(const GridSizing&) = delete;
+
+    // Counts the grid's `rows` rows afresh, as clear() and insert_row() for
+    // each would, but reads and measures each distinct text once rather than
+    // each row's: a map read from a file has thousands of rows and far fewer
+    // texts.
+    void count_rows(int rows, const std::function<TextKey(int row, int col)>& key);
 
     // Counts the cells of a row as the grid shows them now; the rows counted
     // from `row` on move down one.
@@ -45,6 +61,9 @@ public:
 private:
     using RowWidths = std::array<int, COLUMNS>;
 
+    // Drops the device context that a change's measuring shared.
+    class MeasuringScope;
+
     int text_width(const wxString& text);
     RowWidths count_row(int row);
     void forget(const RowWidths& widths);
@@ -54,4 +73,5 @@ private:
     std::array<bool, COLUMNS> m_counted_by_row{true, true, true, true};
     std::vector<RowWidths> m_rows;
     std::unordered_map<wxString, int, wxStringHash, wxStringEqual> m_widths;
+    std::unique_ptr<wxClientDC> m_dc;
 };

@@ -178,9 +178,8 @@ void MainFrame::load_grid()
         m_table->rows_appended(m_document.size());
     {
         wxGridUpdateLocker locker(grid);
-        grid_sizing.clear();
-        for ( int row = 0; row < m_document.size(); ++row )
-            grid_sizing.insert_row(row);
+        grid_sizing.count_rows(m_document.size(), [this](int row, int col)
+                               { return m_table->text_key(row, col); });
         count_marks();
     }
     fit_grid();

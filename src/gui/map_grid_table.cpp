@@ -91,6 +91,26 @@ wxString MapGridTable::GetValue(int row, int col)
     return wxString();
 }
 
+std::pair<long long, std::string_view> MapGridTable::text_key(int row, int col) const
+{
+    const MidiKey& entry = m_document.entry(row);
+    switch ( col )
+    {
+        case 0:
+            return {kind_index(entry.object_type), {}};
+        case 1:
+            return {static_cast<long long>(entry.octave) * 0x100000000LL
+                        + static_cast<unsigned>(entry.note),
+                    {}};
+        case 2:
+            // Whether the action is known depends on the kind.
+            return {entry.object_type, entry.action};
+        case SHARED_COLUMN:
+            return {m_document.action_count(row) < 2 ? 0 : 1, {}};
+    }
+    return {};
+}
+
 void MapGridTable::SetValue(int, int, const wxString&)
 {
 }

@@ -3,6 +3,8 @@
 #include <wx/grid.h>
 
 #include <array>
+#include <string_view>
+#include <utility>
 
 class MapDocument;
 class MidiKey;
@@ -40,6 +42,11 @@ public:
     void rows_appended(int count);
     // Another entry, or the same one changed, stands at the row.
     void row_rewritten(int row);
+
+    // What a cell's text is made of, for comparing cells without building
+    // their texts: two cells of a column with equal keys show equal texts.
+    // Valid while the row's entry is unchanged.
+    std::pair<long long, std::string_view> text_key(int row, int col) const;
 
     // The last column's mark for an entry whose action `count` entries
     // share, a blank for an action of its own. How many, and which, the key
