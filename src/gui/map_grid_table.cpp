@@ -2,6 +2,9 @@
 
 #include "core/map_document.h"
 
+#include <wx/dc.h>
+#include <wx/generic/gridctrl.h>
+
 #include <string>
 
 namespace
@@ -22,6 +25,40 @@ int kind_index(int object_type)
     return object_type >= 0 && object_type < UNKNOWN_KIND ? object_type : UNKNOWN_KIND;
 }
 
+// Draws a cell's text as wxGridCellStringRenderer does in a cell aligned at
+// the top left that does not overflow, but without measuring the text twice
+// before drawing it: such a text's place does not depend on its size, and
+// measuring is most of what drawing a grid of short texts costs.
+class TopLeftTextRenderer : public wxGridCellStringRenderer
+{
+public:
+    void Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int col,
+              bool is_selected) override
+    {
+        const wxString text = grid.GetCellValue(row, col);
+        int horizontal = wxALIGN_LEFT;
+        int vertical = wxALIGN_TOP;
+        attr.GetAlignment(&horizontal, &vertical);
+        if ( horizontal != wxALIGN_LEFT || vertical != wxALIGN_TOP || attr.GetOverflow()
+             || text.find('\n') != wxString::npos )
+        {
+            wxGridCellStringRenderer::Draw(grid, attr, dc, rect, row, col, is_selected);
+            return;
+        }
+
+        wxGridCellRenderer::Draw(grid, attr, dc, rect, row, col, is_selected);
+        SetTextColoursAndFont(grid, attr, dc, is_selected);
+        // The grid's own margins: one pixel inside the cell, one more before
+        // the text.
+        wxRect text_rect = rect;
+        text_rect.Inflate(-1);
+        wxDCClipper clip(dc, text_rect);
+        dc.DrawText(text, text_rect.x + 1, text_rect.y + 1);
+    }
+
+    wxGridCellRenderer* Clone() const override { return new TopLeftTextRenderer; }
+};
+
 } // namespace
 
 MapGridTable::MapGridTable(const MapDocument& document)
@@ -30,14 +67,18 @@ MapGridTable::MapGridTable(const MapDocument& document)
     // The columns are as wide as their widest text, and no cell is empty
     // for a text to run into: a text that might not fit is not measured
     // each time its cell is drawn.
+    wxGridCellRenderer* const renderer = new TopLeftTextRenderer;
     for ( int kind = 0; kind <= UNKNOWN_KIND; ++kind )
     {
         m_kind_attrs[kind] = new wxGridCellAttr;
+        renderer->IncRef();
+        m_kind_attrs[kind]->SetRenderer(renderer);
         m_kind_attrs[kind]->SetBackgroundColour(wxColour(KIND_COLOURS[kind]));
         m_kind_attrs[kind]->SetTextColour(KIND_TEXT_COLOUR);
         m_kind_attrs[kind]->SetOverflow(false);
     }
     m_mark_attr = new wxGridCellAttr;
+    m_mark_attr->SetRenderer(renderer);
     m_mark_attr->SetOverflow(false);
 }
 

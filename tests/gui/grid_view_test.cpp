@@ -3,8 +3,11 @@
 #include "core/actions.h"
 #include "gui/port/accessibility.h"
 
+#include <wx/dcmemory.h>
+#include <wx/generic/gridctrl.h>
 #include <wx/grid.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -237,4 +240,69 @@ TEST_F(GridViewTest, ManyRowChangesShowTheDocument)
     expect_grid_shows_document("a smaller map loaded");
     frame->document().new_map();
     expect_grid_shows_document("a new map");
+}
+
+// The cells' renderer draws what the toolkit's own string renderer draws,
+// pixel for pixel: for each kind and the mark, selected or not, and with a
+// column too narrow for its text.
+TEST_F(GridViewTest, CellsLookAsTheToolkitDrawsThem)
+{
+    wxGrid& grid = *frame->grid;
+    // The attributes the grid draws a cell with, its defaults included.
+    struct Access : wxGrid
+    {
+        static wxGridCellAttrPtr attr(const wxGrid& grid, int row, int col)
+        {
+            wxGridCellAttr* (wxGrid::*get)(int, int) const = &Access::GetCellAttr;
+            return wxGridCellAttrPtr((grid.*get)(row, col));
+        }
+    };
+    const auto pixels = [&grid](wxGridCellRenderer& renderer, int row, int col, bool selected)
+    {
+        const wxRect rect(0, 0, grid.GetColSize(col), grid.GetRowSize(row));
+        wxBitmap bitmap(rect.GetSize(), 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxBLUE_BRUSH);
+            dc.Clear();
+            renderer.Draw(grid, *Access::attr(grid, row, col), dc, rect, row, col,
+                          selected);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        return std::vector<unsigned char>(image.GetData(),
+                                          image.GetData() + 3 * image.GetWidth() * image.GetHeight());
+    };
+
+    wxObjectDataPtr<wxGridCellRenderer> toolkits(new wxGridCellStringRenderer);
+    for ( const bool narrow : {false, true} )
+    {
+        if ( narrow )
+            grid.SetColSize(2, grid.GetColSize(2) / 3);
+        for ( int row = 0; row < grid.GetNumberRows(); ++row )
+        {
+            for ( int col = 0; col < MapGridTable::COLUMNS; ++col )
+            {
+                for ( const bool selected : {false, true} )
+                {
+                    SCOPED_TRACE(testing::Message() << "row " << row << " column " << col
+                                                    << (selected ? " selected" : "")
+                                                    << (narrow ? " narrowed" : ""));
+                    const std::vector<unsigned char> expected =
+                        pixels(*toolkits, row, col, selected);
+                    const wxGridCellAttrPtr attr = Access::attr(grid, row, col);
+                    EXPECT_EQ(pixels(*attr->GetRendererPtr(&grid, row, col), row, col, selected),
+                              expected);
+                    // The text was drawn, not only the background.
+                    if ( col < MapGridTable::SHARED_COLUMN && !grid.GetCellValue(row, col).empty() )
+                    {
+                        bool one_colour = true;
+                        for ( std::size_t i = 3; i < expected.size(); i += 3 )
+                            one_colour = one_colour && std::equal(&expected[i], &expected[i] + 3,
+                                                                  &expected[0]);
+                        EXPECT_FALSE(one_colour);
+                    }
+                }
+            }
+        }
+    }
 }
