@@ -4,8 +4,10 @@
 
 #include <wx/dc.h>
 #include <wx/generic/gridctrl.h>
+#include <wx/graphics.h>
 
 #include <string>
+#include <unordered_map>
 
 namespace
 {
@@ -25,8 +27,29 @@ int kind_index(int object_type)
     return object_type >= 0 && object_type < UNKNOWN_KIND ? object_type : UNKNOWN_KIND;
 }
 
+// Draws the text as wxDC::DrawText() does, but where the DC draws through a
+// graphics context, without the measuring of the text that DrawText() does
+// for the DC's bounding box: nothing reads that box, and measuring a text
+// costs about what drawing it does.
+void draw_text(wxDC& dc, const wxString& text, wxCoord x, wxCoord y)
+{
+    wxGraphicsContext* const context = dc.GetGraphicsContext();
+    if ( !context || text.empty() )
+    {
+        dc.DrawText(text, x, y);
+        return;
+    }
+    const wxCompositionMode mode = context->GetCompositionMode();
+    context->SetCompositionMode(wxCOMPOSITION_OVER);
+    if ( dc.GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT )
+        context->DrawText(text, x, y);
+    else
+        context->DrawText(text, x, y, context->CreateBrush(wxBrush(dc.GetTextBackground())));
+    context->SetCompositionMode(mode);
+}
+
 // Draws a cell's text as wxGridCellStringRenderer does in a cell aligned at
-// the top left that does not overflow, but without measuring the text twice
+// the top left that does not overflow, but without measuring the text
 // before drawing it: such a text's place does not depend on its size, and
 // measuring is most of what drawing a grid of short texts costs.
 class TopLeftTextRenderer : public wxGridCellStringRenderer
@@ -53,10 +76,70 @@ public:
         wxRect text_rect = rect;
         text_rect.Inflate(-1);
         wxDCClipper clip(dc, text_rect);
-        dc.DrawText(text, text_rect.x + 1, text_rect.y + 1);
+        draw_text(dc, text, text_rect.x + 1, text_rect.y + 1);
     }
 
     wxGridCellRenderer* Clone() const override { return new TopLeftTextRenderer; }
+};
+
+// Draws a row's or column's label centred as the toolkit's renderer `Base`
+// does, measuring each label once rather than three times each time it is
+// drawn: the row labels are drawn again whenever rows move.
+template <class Base>
+class CentredLabelRenderer : public Base
+{
+public:
+    void DrawLabel(const wxGrid& grid, wxDC& dc, const wxString& value, const wxRect& rect,
+                   int horizontal, int vertical, int orientation) const override
+    {
+        const wxSize size = grid.IsEnabled() && orientation == wxHORIZONTAL
+                                    && horizontal == wxALIGN_CENTRE && vertical == wxALIGN_CENTRE
+                                    && value.find('\n') == wxString::npos
+                                ? extent(grid, dc, value)
+                                : wxDefaultSize;
+        if ( size == wxDefaultSize || size.x > rect.width || size.y > rect.height )
+        {
+            Base::DrawLabel(grid, dc, value, rect, horizontal, vertical, orientation);
+            return;
+        }
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        dc.SetTextForeground(grid.GetLabelTextColour());
+        dc.SetFont(grid.GetLabelFont());
+        wxDCClipper clip(dc, rect);
+        draw_text(dc, value, rect.x + (rect.width - size.x) / 2,
+                  rect.y + (rect.height - size.y) / 2);
+    }
+
+private:
+    wxSize extent(const wxGrid& grid, wxDC& dc, const wxString& value) const
+    {
+        const wxFont font = grid.GetLabelFont();
+        if ( font != m_font )
+        {
+            m_extents.clear();
+            m_font = font;
+        }
+        const auto found = m_extents.find(value);
+        if ( found != m_extents.end() )
+            return found->second;
+        dc.SetFont(font);
+        return m_extents.emplace(value, dc.GetTextExtent(value)).first->second;
+    }
+
+    mutable wxFont m_font;
+    mutable std::unordered_map<wxString, wxSize, wxStringHash, wxStringEqual> m_extents;
+};
+
+// The labels' renderers; the cells' attributes are the table's own.
+class LabelRenderers : public wxGridCellAttrProvider
+{
+public:
+    const wxGridRowHeaderRenderer& GetRowHeaderRenderer(int) override { return m_rows; }
+    const wxGridColumnHeaderRenderer& GetColumnHeaderRenderer(int) override { return m_columns; }
+
+private:
+    CentredLabelRenderer<wxGridRowHeaderRendererDefault> m_rows;
+    CentredLabelRenderer<wxGridColumnHeaderRendererDefault> m_columns;
 };
 
 } // namespace
@@ -80,6 +163,7 @@ MapGridTable::MapGridTable(const MapDocument& document)
     m_mark_attr = new wxGridCellAttr;
     m_mark_attr->SetRenderer(renderer);
     m_mark_attr->SetOverflow(false);
+    SetAttrProvider(new LabelRenderers);
 }
 
 MapGridTable::~MapGridTable()

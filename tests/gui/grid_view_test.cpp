@@ -242,6 +242,40 @@ TEST_F(GridViewTest, ManyRowChangesShowTheDocument)
     expect_grid_shows_document("a new map");
 }
 
+namespace
+{
+
+// What `draw` draws into a rectangle of the size, given in the logical
+// coordinates of a DC whose origin is moved, as a scrolled window's is.
+std::vector<unsigned char> pixels(wxSize size, const std::function<void(wxDC&, wxRect)>& draw)
+{
+    const wxPoint origin(3, 5);
+    wxBitmap bitmap(size, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxBLUE_BRUSH);
+        dc.Clear();
+        dc.SetDeviceOrigin(-origin.x, -origin.y);
+        draw(dc, wxRect(origin, size));
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    return std::vector<unsigned char>(image.GetData(), image.GetData() + 3 * size.x * size.y);
+}
+
+// Whether the pixels are of more than one colour: a text was drawn, not
+// only its background.
+bool has_text(const std::vector<unsigned char>& pixels)
+{
+    for ( std::size_t i = 3; i < pixels.size(); i += 3 )
+    {
+        if ( !std::equal(&pixels[i], &pixels[i] + 3, &pixels[0]) )
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 // The cells' renderer draws what the toolkit's own string renderer draws,
 // pixel for pixel: for each kind and the mark, selected or not, and with a
 // column too narrow for its text.
@@ -256,21 +290,6 @@ TEST_F(GridViewTest, CellsLookAsTheToolkitDrawsThem)
             wxGridCellAttr* (wxGrid::*get)(int, int) const = &Access::GetCellAttr;
             return wxGridCellAttrPtr((grid.*get)(row, col));
         }
-    };
-    const auto pixels = [&grid](wxGridCellRenderer& renderer, int row, int col, bool selected)
-    {
-        const wxRect rect(0, 0, grid.GetColSize(col), grid.GetRowSize(row));
-        wxBitmap bitmap(rect.GetSize(), 24);
-        {
-            wxMemoryDC dc(bitmap);
-            dc.SetBackground(*wxBLUE_BRUSH);
-            dc.Clear();
-            renderer.Draw(grid, *Access::attr(grid, row, col), dc, rect, row, col,
-                          selected);
-        }
-        const wxImage image = bitmap.ConvertToImage();
-        return std::vector<unsigned char>(image.GetData(),
-                                          image.GetData() + 3 * image.GetWidth() * image.GetHeight());
     };
 
     wxObjectDataPtr<wxGridCellRenderer> toolkits(new wxGridCellStringRenderer);
@@ -287,22 +306,84 @@ TEST_F(GridViewTest, CellsLookAsTheToolkitDrawsThem)
                     SCOPED_TRACE(testing::Message() << "row " << row << " column " << col
                                                     << (selected ? " selected" : "")
                                                     << (narrow ? " narrowed" : ""));
-                    const std::vector<unsigned char> expected =
-                        pixels(*toolkits, row, col, selected);
                     const wxGridCellAttrPtr attr = Access::attr(grid, row, col);
-                    EXPECT_EQ(pixels(*attr->GetRendererPtr(&grid, row, col), row, col, selected),
-                              expected);
-                    // The text was drawn, not only the background.
+                    const auto drawn_by = [&](wxGridCellRenderer& renderer)
+                    {
+                        return pixels({grid.GetColSize(col), grid.GetRowSize(row)},
+                                      [&](wxDC& dc, wxRect rect)
+                                      { renderer.Draw(grid, *attr, dc, rect, row, col, selected); });
+                    };
+                    const std::vector<unsigned char> expected = drawn_by(*toolkits);
+                    EXPECT_EQ(drawn_by(*attr->GetRendererPtr(&grid, row, col)), expected);
                     if ( col < MapGridTable::SHARED_COLUMN && !grid.GetCellValue(row, col).empty() )
                     {
-                        bool one_colour = true;
-                        for ( std::size_t i = 3; i < expected.size(); i += 3 )
-                            one_colour = one_colour && std::equal(&expected[i], &expected[i] + 3,
-                                                                  &expected[0]);
-                        EXPECT_FALSE(one_colour);
+                        EXPECT_TRUE(has_text(expected));
                     }
                 }
             }
+        }
+    }
+}
+
+// The row and column labels are drawn as the toolkit's own renderers draw
+// them, a label too wide for its place included.
+TEST_F(GridViewTest, LabelsLookAsTheToolkitDrawsThem)
+{
+    wxGrid& grid = *frame->grid;
+    wxGridCellAttrProvider& renderers = *grid.GetTable()->GetAttrProvider();
+    const wxGridRowHeaderRendererDefault toolkits_row;
+    const wxGridColumnHeaderRendererDefault toolkits_column;
+    // A label drawn as the grid draws it, in a place of the size.
+    const auto label = [&grid](const wxGridHeaderLabelsRenderer& renderer, const wxString& text,
+                               wxSize size, bool row)
+    {
+        return pixels(size, [&](wxDC& dc, wxRect rect)
+        {
+            renderer.DrawBorder(grid, dc, rect);
+            int horizontal = 0;
+            int vertical = 0;
+            if ( row )
+                grid.GetRowLabelAlignment(&horizontal, &vertical);
+            else
+                grid.GetColLabelAlignment(&horizontal, &vertical);
+            renderer.DrawLabel(grid, dc, text, rect, horizontal, vertical, wxHORIZONTAL);
+        });
+    };
+
+    const wxSize row_label(grid.GetRowLabelSize(), grid.GetRowSize(0));
+    const struct
+    {
+        const char* label;
+        wxString text;
+        wxSize size;
+        bool row;
+    } cases[] = {
+        {"first row", grid.GetRowLabelValue(0), row_label, true},
+        {"last row", grid.GetRowLabelValue(grid.GetNumberRows() - 1), row_label, true},
+        {"row in a narrow place", "4096", {8, row_label.y}, true},
+        {"column", grid.GetColLabelValue(2), {grid.GetColSize(2), grid.GetColLabelSize()}, false},
+        {"blank column", grid.GetColLabelValue(3), {grid.GetColSize(3), grid.GetColLabelSize()},
+         false},
+    };
+    for ( const auto& c : cases )
+    {
+        SCOPED_TRACE(c.label);
+        const std::vector<unsigned char> expected =
+            label(c.row ? static_cast<const wxGridHeaderLabelsRenderer&>(toolkits_row)
+                        : toolkits_column,
+                  c.text, c.size, c.row);
+        // Twice: a label measured once is drawn from what was measured.
+        for ( int time = 0; time < 2; ++time )
+        {
+            EXPECT_EQ(label(c.row ? static_cast<const wxGridHeaderLabelsRenderer&>(
+                                        renderers.GetRowHeaderRenderer(0))
+                                  : renderers.GetColumnHeaderRenderer(0),
+                            c.text, c.size, c.row),
+                      expected);
+        }
+        if ( c.text.Strip(wxString::both) != "" )
+        {
+            EXPECT_TRUE(has_text(expected));
         }
     }
 }
