@@ -13,15 +13,12 @@ namespace
 constexpr int COLUMN_MARGIN = 10;
 constexpr int ROW_MARGIN = 6;
 
-struct TextKeyHash
-{
-    std::size_t operator()(const GridSizing::TextKey& key) const
-    {
-        return std::hash<long long>()(key.first) * 31 + std::hash<std::string_view>()(key.second);
-    }
-};
-
 } // namespace
+
+std::size_t GridSizing::TextKeyHash::operator()(const TextKey& key) const
+{
+    return std::hash<long long>()(key.first) * 31 + std::hash<std::string_view>()(key.second);
+}
 
 class GridSizing::MeasuringScope
 {
@@ -29,6 +26,14 @@ public:
     explicit MeasuringScope(GridSizing& sizing)
         : m_sizing(sizing)
     {
+        const wxFont font = sizing.m_grid.GetDefaultCellFont();
+        if ( font != sizing.m_font )
+        {
+            sizing.m_widths.clear();
+            for ( auto& widths : sizing.m_key_widths )
+                widths.clear();
+            sizing.m_font = font;
+        }
     }
     ~MeasuringScope() { m_sizing.m_dc.reset(); }
     MeasuringScope(const MeasuringScope&) = delete;
@@ -124,18 +129,22 @@ void GridSizing::count_rows(int rows, const std::function<TextKey(int row, int c
     {
         if ( !m_counted_by_row[col] )
             continue;
-        // Each text's width, and how many rows show it.
-        std::unordered_map<TextKey, std::pair<int, int>, TextKeyHash> texts;
+        auto& widths = m_key_widths[col];
+        auto& counts = m_width_counts[col];
         for ( int row = 0; row < rows; ++row )
         {
-            auto [found, added] = texts.try_emplace(key(row, col), 0, 0);
-            if ( added )
-                found->second.first = text_width(m_grid.GetCellValue(row, col));
-            ++found->second.second;
-            m_rows[row][col] = found->second.first;
+            const TextKey text = key(row, col);
+            auto found = widths.find(text);
+            if ( found == widths.end() )
+            {
+                const std::string_view kept = *m_key_texts.emplace(text.second).first;
+                found = widths.emplace(TextKey{text.first, kept},
+                                       text_width(m_grid.GetCellValue(row, col)))
+                            .first;
+            }
+            m_rows[row][col] = found->second;
+            ++counts[found->second];
         }
-        for ( const auto& text : texts )
-            m_width_counts[col][text.second.first] += text.second.second;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <wx/font.h>
 #include <wx/hashmap.h>
 #include <wx/string.h>
 
@@ -7,8 +8,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -61,8 +64,13 @@ public:
 private:
     using RowWidths = std::array<int, COLUMNS>;
 
-    // Drops the device context that a change's measuring shared.
+    // Forgets the widths measured in another font, and drops the device
+    // context that a change's measuring shared when the change is done.
     class MeasuringScope;
+    struct TextKeyHash
+    {
+        std::size_t operator()(const TextKey& key) const;
+    };
 
     int text_width(const wxString& text);
     RowWidths count_row(int row);
@@ -74,4 +82,10 @@ private:
     std::vector<RowWidths> m_rows;
     std::unordered_map<wxString, int, wxStringHash, wxStringEqual> m_widths;
     std::unique_ptr<wxClientDC> m_dc;
+    // The width of each column's texts by their keys, kept from one map to
+    // the next; the keys' texts are kept in m_key_texts.
+    std::array<std::unordered_map<TextKey, int, TextKeyHash>, COLUMNS> m_key_widths;
+    std::unordered_set<std::string> m_key_texts;
+    // The font the widths were measured in.
+    wxFont m_font;
 };
