@@ -387,3 +387,32 @@ TEST_F(GridViewTest, LabelsLookAsTheToolkitDrawsThem)
         }
     }
 }
+
+// The columns' widths follow the cells' font: texts measured in the old one
+// are measured again when a map is loaded in the new one.
+TEST_F(GridViewTest, ColumnsWidenWithTheCellsFont)
+{
+    wxGrid& grid = *frame->grid;
+    const auto widths = [&grid]
+    {
+        std::vector<int> sizes;
+        for ( int col = 0; col < MapGridTable::SHARED_COLUMN; ++col )
+            sizes.push_back(grid.GetColSize(col));
+        return sizes;
+    };
+    const auto load = [this]
+    {
+        set_document({{0, 5, 0}, {12, 127, 4}}, [](MidiKeyList& entries)
+                     { entries[1]->action = "BUTTON_EXECUTOR_LINE_01"; });
+    };
+    load();
+    const std::vector<int> before = widths();
+
+    wxFont font = grid.GetDefaultCellFont();
+    font.SetPointSize(3 * font.GetPointSize());
+    grid.SetDefaultCellFont(font);
+    load();
+    const std::vector<int> after = widths();
+    for ( int col = 0; col < MapGridTable::SHARED_COLUMN; ++col )
+        EXPECT_GT(after[col], before[col]) << "column " << col;
+}
