@@ -1,5 +1,5 @@
-// Writing and reading a map of 4,096 entries: every note of every channel,
-// buttons and faders alternating.
+// Writing and reading the large map of 4,096 entries: a button and a fader on
+// every note of every channel.
 
 #include "large_map.h"
 #include "core/map_reader.h"
@@ -16,9 +16,6 @@
 
 namespace
 {
-
-constexpr int CHANNELS = LARGE_MAP_CHANNELS;
-constexpr int NOTES = LARGE_MAP_NOTES;
 
 void BM_create_xml(benchmark::State& state)
 {
@@ -45,7 +42,7 @@ void BM_read_map_file(benchmark::State& state)
         entries = midi_keys.size();
         benchmark::DoNotOptimize(midi_keys);
     }
-    if ( entries != CHANNELS * NOTES )
+    if ( entries != LARGE_MAP_ENTRIES )
         state.SkipWithError("the map did not read back whole");
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(entries));
 }

@@ -133,6 +133,38 @@ bool MapDocument::has_selected_entry() const
     return m_selected_mkey >= 0 && m_selected_mkey < size();
 }
 
+int MapDocument::action_count(int row) const
+{
+    const std::string& action = m_midi_keys[row]->action;
+    if ( action.empty() )
+        return 0;
+    const auto found = m_action_counts.find(action);
+    return found == m_action_counts.end() ? 0 : found->second;
+}
+
+void MapDocument::count_action(const std::string& action, int delta)
+{
+    if ( action.empty() )
+        return;
+    int& count = m_action_counts[action];
+    const int before = count;
+    count += delta;
+    // An action alone on its entry is not shared; the second entry with it
+    // makes both sharing.
+    const auto sharing = [](int entries) { return entries > 1 ? entries : 0; };
+    m_sharing_entries += sharing(count) - sharing(before);
+    if ( count == 0 )
+        m_action_counts.erase(action);
+}
+
+void MapDocument::count_all_actions()
+{
+    m_action_counts.clear();
+    m_sharing_entries = 0;
+    for ( const auto& entry : m_midi_keys )
+        count_action(entry->action, +1);
+}
+
 void MapDocument::add_listener(MapDocumentListener& listener)
 {
     m_listeners.push_back(&listener);
@@ -280,6 +312,7 @@ KeyUse MapDocument::new_midi_key_used(int channel, int note, int midi_message)
 int MapDocument::insert_new_mkey(int channel, int note, int midi_message)
 {
     std::unique_ptr<MidiKey> entry = new_mkey(channel, note, midi_message);
+    count_action(entry->action, +1);
     auto step = std::make_unique<Step>(Step::Kind::Insert, "Add " + key_text(*entry));
     step->entry = entry.get();
     step->selected_before = m_selected_mkey;
@@ -327,6 +360,7 @@ bool MapDocument::delete_selected()
     step->row = row;
     step->held = std::move(m_midi_keys[row]);
     m_midi_keys.erase(m_midi_keys.begin() + row);
+    count_action(step->held->action, -1);
     m_selected_mkey = row == size() ? row - 1 : row;
     step->selected_before = row;
     step->selected_after = m_selected_mkey;
@@ -352,6 +386,8 @@ bool MapDocument::set_action(const MidiKey* entry, const std::string& action)
     if ( !key.set_action(action) || key.action == before )
         return false;
 
+    count_action(before, -1);
+    count_action(key.action, +1);
     auto step = std::make_unique<Step>(Step::Kind::SetAction, "Set Action " + key_text(key));
     step->action_before = before;
     step->action_after = key.action;
@@ -419,6 +455,7 @@ void MapDocument::take(MidiKeyList entries, const std::string& filename, bool un
     end_group();
     ::order_midi_keys(entries);
     m_midi_keys = std::move(entries);
+    count_all_actions();
     m_filename = filename;
     m_over_write = false;
     m_history.clear();
@@ -534,6 +571,7 @@ void MapDocument::apply(Step& step, bool forward, MapChange& change)
         case Step::Kind::Delete:
             if ( into_map )
             {
+                count_action(step.held->action, +1);
                 m_midi_keys.insert(m_midi_keys.begin() + step.row, std::move(step.held));
                 change.inserted.push_back(step.row);
             }
@@ -542,6 +580,7 @@ void MapDocument::apply(Step& step, bool forward, MapChange& change)
                 const int row = find_entry(step.entry);
                 step.held = std::move(m_midi_keys[row]);
                 m_midi_keys.erase(m_midi_keys.begin() + row);
+                count_action(step.held->action, -1);
                 change.removed.push_back(row);
             }
             if ( !step.before.empty() )
@@ -847,7 +886,11 @@ void MapDocument::set_field(Step& step, bool forward, MapChange& change)
     const int row = find_entry(step.entry);
     MidiKey& key = *m_midi_keys[row];
     if ( step.kind == Step::Kind::SetAction )
+    {
+        count_action(key.action, -1);
         key.action = forward ? step.action_after : step.action_before;
+        count_action(key.action, +1);
+    }
     else
         key.midi_message = forward ? step.kind_after : step.kind_before;
     change.rewritten.push_back(row);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // What one change did to the map, so that a view updates only what changed.
@@ -122,6 +123,13 @@ public:
     // former value.
     int selected_mkey() const { return m_selected_mkey; }
     bool has_selected_entry() const;
+
+    // How many entries carry the action of the entry at `row`, itself
+    // included; 0 for an entry without an action. Kept as the map changes,
+    // so that a view asks it of any row for nothing.
+    int action_count(int row) const;
+    // How many entries carry an action that another entry carries too.
+    int sharing_entries() const { return m_sharing_entries; }
     const std::string& filename() const { return m_filename; }
     bool over_write() const { return m_over_write; }
     bool modified() const { return m_done != m_clean; }
@@ -257,12 +265,18 @@ private:
     // Sets a field of the entry the step is about, without the catalogue's
     // check: an undone action may be one read from a file.
     void set_field(Step& step, bool forward, MapChange& change);
+    // Counts an entry's action in (+1) or out (-1) of the map.
+    void count_action(const std::string& action, int delta);
+    void count_all_actions();
 
     MidiKeyList m_midi_keys;
     int m_selected_mkey = 0;
     std::string m_filename;
     bool m_over_write = false;
     std::vector<MapDocumentListener*> m_listeners;
+    // Entries per action, for the actions the map holds.
+    std::unordered_map<std::string, int> m_action_counts;
+    int m_sharing_entries = 0;
 
     std::vector<std::unique_ptr<Step>> m_history;
     // Steps done, the first ones of m_history; the rest can be redone.

@@ -15,50 +15,17 @@
 #include <wx/stattext.h>
 
 #include <algorithm>
+#include <array>
 
 namespace
 {
 
-// The kinds' backgrounds, 0x00BBGGRR, in the order of their numbers.
-const unsigned long KIND_COLOURS[] = {16777215, 16769248, 12632319, 10526975};
-
-constexpr unsigned long ERROR_COLOR = 8454143;
-
-// The kinds' backgrounds are light whatever the theme, so their text is dark
-// whatever the theme: a dark theme's light text would vanish on them.
-const wxColour KIND_TEXT_COLOUR(0, 0, 0);
-
 // The last column (the marks below), whose label is blank: its name is told
 // to the mouse and to screen readers.
-constexpr int SHARED_COLUMN = 3;
+constexpr int SHARED_COLUMN = MapGridTable::SHARED_COLUMN;
 const char* const SHARED_COLUMN_NAME = "Shared";
 const wchar_t* const SHARED_COLUMN_TIP =
     L"Shared: \u2261 marks an action that another control runs too";
-
-// The last column's mark of an entry whose action `count` entries share,
-// a blank for an action of its own. How many, and which, the key panel
-// says: a count here would change on every row of a shared action each
-// time one more control is learned with it.
-wxString shared_mark(int count)
-{
-    return count < 2 ? wxString(" ") : wxString(L"\u2261");  // "≡"
-}
-
-// An action the catalogue lacks is shown, and read out, as kept but unknown.
-wxString action_text_of(const MidiKey& entry)
-{
-    wxString text = wxString::FromUTF8(entry.action);
-    if ( has_unknown_action(entry) )
-        text << " (unknown)";
-    return text;
-}
-
-unsigned long kind_colour(int object_type)
-{
-    if ( object_type >= 0 && object_type < static_cast<int>(WXSIZEOF(KIND_COLOURS)) )
-        return KIND_COLOURS[object_type];
-    return ERROR_COLOR;
-}
 
 // Shows the core's messages ("Error seting value") as modal boxes.
 class MessageBoxNotifier : public Notifier
@@ -88,6 +55,19 @@ MainFrame::MainFrame(wxWindow* parent, MidiDevice& midi_device,
       notifier(std::make_unique<MessageBoxNotifier>(this))
 {
     previous_notifier = set_notifier(notifier.get());
+
+    // The grid shows the document itself rather than cells filled from it,
+    // with the labels and widths the layout gave it.
+    m_table = new MapGridTable(m_document);
+    std::array<int, MapGridTable::COLUMNS> widths{};
+    for ( int col = 0; col < MapGridTable::COLUMNS; ++col )
+    {
+        m_table->SetColLabelValue(col, grid->GetColLabelValue(col));
+        widths[col] = grid->GetColSize(col);
+    }
+    grid->SetTable(m_table, true, wxGrid::wxGridSelectRows);
+    for ( int col = 0; col < MapGridTable::COLUMNS; ++col )
+        grid->SetColSize(col, widths[col]);
     m_document.add_listener(*this);
 
     // Restoring a kept map drops the current one: its unsaved changes are
@@ -123,27 +103,12 @@ MainFrame::~MainFrame()
     release_midi_input();
 }
 
-void MainFrame::fill_grid_row(int row, const MidiKey& entry)
-{
-    grid->SetCellValue(row, 0, object_type_name(entry.object_type));
-    grid->SetCellValue(row, 1, wxString::Format("%d/%d", entry.octave, entry.note));
-    grid->SetCellValue(row, 2, action_text_of(entry));
-    grid->SetCellValue(row, 3, shared_mark(m_marks[row]));
-
-    const wxColour colour(kind_colour(entry.object_type));
-    for ( int col = 0; col < 3; ++col )
-    {
-        grid->SetCellBackgroundColour(row, col, colour);
-        grid->SetCellTextColour(row, col, KIND_TEXT_COLOUR);
-    }
-}
-
 wxString MainFrame::row_text(const MidiKey& entry)
 {
     wxString text = wxString::Format("%s, %d/%d", object_type_name(entry.object_type),
                                      entry.octave, entry.note);
     if ( !entry.action.empty() )
-        text << ", " << action_text_of(entry);
+        text << ", " << MapGridTable::action_text(entry);
     return text;
 }
 
@@ -202,54 +167,20 @@ void MainFrame::fit_grid()
     Layout();
 }
 
-void MainFrame::rewrite_grid_row(int row)
-{
-    grid_sizing.remove_row(row);
-    fill_grid_row(row, m_document.entry(row));
-    grid_sizing.add_row(row);
-}
-
-void MainFrame::add_grid_row(int row, const MidiKey& entry)
-{
-    // Marked, if its action is shared, once the change is shown.
-    m_marks.insert(m_marks.begin() + row, 0);
-    {
-        // Rows added to an empty grid make its first cell current; the
-        // selection is the document's to show.
-        FlagScope scope(changing_grid);
-        grid->InsertRows(row, 1);
-    }
-    fill_grid_row(row, entry);
-    grid_sizing.add_row(row);
-}
-
-void MainFrame::insert_mkey_in_grid(int x, const MidiKey& entry)
-{
-    add_grid_row(x, entry);
-    fit_grid();
-}
-
 void MainFrame::load_grid()
 {
+    // Two messages rather than one a row, as DeleteRows() and AppendRows()
+    // send them. Adding rows to the empty grid makes its first cell current,
+    // which selects entry 0.
     if ( grid->GetNumberRows() > 0 )
-        grid->DeleteRows(0, grid->GetNumberRows());
-
-    // One batch instead of a row at a time: the result is the same, but a
-    // large map loads in a fraction of the time. Adding rows to the empty
-    // grid makes its first cell current, which selects entry 0.
-    const MidiKeyList& entries = m_document.midi_keys();
-    if ( !entries.empty() )
-        grid->AppendRows(static_cast<int>(entries.size()));
+        m_table->rows_removed(0, grid->GetNumberRows());
+    if ( m_document.size() > 0 )
+        m_table->rows_appended(m_document.size());
     {
         wxGridUpdateLocker locker(grid);
-        grid_sizing.clear();
-        // The marks go in with the rows rather than in a second pass.
-        m_marks = action_counts(entries);
-        for ( std::size_t row = 0; row < entries.size(); ++row )
-        {
-            fill_grid_row(static_cast<int>(row), *entries[row]);
-            grid_sizing.add_row(static_cast<int>(row));
-        }
+        grid_sizing.count_rows(m_document.size(), [this](int row, int col)
+                               { return m_table->text_key(row, col); });
+        count_marks();
     }
     fit_grid();
     // A rebuild that leaves no rows selects nothing, and one that does has
@@ -257,23 +188,41 @@ void MainFrame::load_grid()
     describe_selection();
 }
 
-bool MainFrame::update_shared_marks()
+void MainFrame::show_rows(const MapChange& change)
 {
-    // Recounted whole: a map of thousands of entries takes a fraction of a
-    // millisecond, and only the marks that change are written.
-    const std::vector<int> counts = action_counts(m_document.midi_keys());
-    bool changed = false;
-    for ( int row = 0; row < static_cast<int>(counts.size()); ++row )
+    for ( const int row : change.removed )
     {
-        if ( (m_marks[row] > 1) == (counts[row] > 1) )
-            continue;
-        m_marks[row] = counts[row];
         grid_sizing.remove_row(row);
-        grid->SetCellValue(row, 3, shared_mark(counts[row]));
-        grid_sizing.add_row(row);
-        changed = true;
+        // Deleting the last row moves the grid's cursor, and the
+        // select-cell notification would select a row of the old list.
+        FlagScope scope(changing_grid);
+        m_table->rows_removed(row, 1);
     }
-    return changed;
+    for ( const int row : change.inserted )
+    {
+        {
+            // Rows added to an empty grid make its first cell current; the
+            // selection is the document's to show.
+            FlagScope scope(changing_grid);
+            m_table->rows_inserted(row, 1);
+        }
+        grid_sizing.insert_row(row);
+    }
+    for ( const int row : change.rewritten )
+    {
+        m_table->row_rewritten(row);
+        grid_sizing.recount_row(row);
+    }
+}
+
+void MainFrame::count_marks()
+{
+    // Which rows are marked changes with the actions of other rows; the
+    // column's width needs only how many of each mark there are.
+    const int sharing = m_document.sharing_entries();
+    grid_sizing.set_column_texts(SHARED_COLUMN,
+                                 {{MapGridTable::shared_mark(1), m_document.size() - sharing},
+                                  {MapGridTable::shared_mark(2), sharing}});
 }
 
 void MainFrame::reset_data()
@@ -290,6 +239,8 @@ void MainFrame::map_changed(const MapChange& change)
     }
     else
     {
+        const bool rows = !change.removed.empty() || !change.inserted.empty()
+                          || !change.rewritten.empty();
         if ( m_pending.batching && !m_pending.grid_locked )
         {
             // Rows change as the document does, but the grid paints them
@@ -297,21 +248,17 @@ void MainFrame::map_changed(const MapChange& change)
             grid->BeginBatch();
             m_pending.grid_locked = true;
         }
-        for ( const int row : change.removed )
+        if ( m_pending.grid_locked )
         {
-            grid_sizing.remove_row(row);
-            // Deleting the last row moves the grid's cursor, and the
-            // select-cell notification would select a row of the old list.
-            FlagScope scope(changing_grid);
-            grid->DeleteRows(row, 1);
-            m_marks.erase(m_marks.begin() + row);
+            show_rows(change);
         }
-        for ( const int row : change.inserted )
-            add_grid_row(row, m_document.entry(row));
-        for ( const int row : change.rewritten )
-            rewrite_grid_row(row);
-        const bool rows = !change.removed.empty() || !change.inserted.empty()
-                          || !change.rewritten.empty();
+        else if ( rows )
+        {
+            // Rows removed, then inserted, then rewritten leave the grid in
+            // steps that do not all match the document: it paints the end.
+            wxGridUpdateLocker locker(grid);
+            show_rows(change);
+        }
         m_pending.rows = m_pending.rows || rows;
         // Any change of rows or actions may change which actions are shared.
         m_pending.marks = m_pending.marks || rows;
@@ -340,9 +287,11 @@ void MainFrame::update_view()
     m_pending = PendingView();
     m_pending.batching = pending.batching;
 
-    const bool marks = pending.marks && update_shared_marks();
-    if ( pending.rows || marks )
+    if ( pending.rows )
+    {
+        count_marks();
         fit_grid();
+    }
     if ( pending.selection )
         show_selection(pending.scroll, true);
     else if ( pending.key_panel || pending.marks )

@@ -8,6 +8,7 @@
 #include "core/sequence_pass.h"
 #include "gui/file_chooser.h"
 #include "gui/grid_sizing.h"
+#include "gui/map_grid_table.h"
 #include "gui/layout/main_frame.h"
 #include "gui/modal_count.h"
 
@@ -58,8 +59,7 @@ public:
     MapDocument& document() { return m_document; }
     const MapDocument& document() const { return m_document; }
 
-    // The grid of entries.
-    void insert_mkey_in_grid(int x, const MidiKey& entry);
+    // The grid of entries: shows the whole map again.
     void load_grid();
     void reset_data();
 
@@ -289,9 +289,10 @@ private:
     void update_view();
     void begin_view_batch();
     void end_view_batch();
-    // Marks the rows whose action stands on another row too; true when a
-    // mark changed.
-    bool update_shared_marks();
+    // Tells the grid of the rows the change removed, inserted and rewrote.
+    void show_rows(const MapChange& change);
+    // Sizes the last column for the marks the map's entries have now.
+    void count_marks();
 
     // The position of the wanted input in midi_info, or -1.
     int wanted_position() const;
@@ -316,12 +317,7 @@ private:
 
     // Fills the grid with the default entry and the device list, once.
     void first_activation_setup();
-    void fill_grid_row(int row, const MidiKey& entry);
-    // Inserts the entry's row, leaving the grid's sizes to the caller.
-    void add_grid_row(int row, const MidiKey& entry);
     void fit_grid();
-    // Rewrites a row's cells from its entry and keeps the sizing counts right.
-    void rewrite_grid_row(int row);
     // Shows the document's selection: the grid row, the cursor (unless the
     // grid is about to move it itself) and the key panel.
     void show_selection(bool scroll, bool move_cursor);
@@ -354,9 +350,8 @@ private:
     wxString shared_action_rows() const;
 
     MapDocument m_document;
-    // The count of entries sharing its action that each grid row's mark
-    // shows, as action_counts() gives it.
-    std::vector<int> m_marks;
+    // The grid's rows, read from the document; the grid owns it.
+    MapGridTable* m_table = nullptr;
     // After the document, which it listens to until it goes.
     std::unique_ptr<RecoveryKeeper> m_recovery;
     wxString m_midi_problem;

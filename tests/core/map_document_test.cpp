@@ -3,6 +3,7 @@
 #include "core/map_document.h"
 #include "core/map_reader.h"
 #include "core/map_writer.h"
+#include "core/shared_actions.h"
 #include "platform/native_path.h"
 #include "support/files.h"
 #include "support/map_text.h"
@@ -983,4 +984,75 @@ TEST(MapDocumentUndo, KeepsTheLatestStepsWhenThereAreVeryMany)
     EXPECT_NE(snapshot(document), start);
     // The saved map can no longer be reached.
     EXPECT_TRUE(document.modified());
+}
+
+// The counts the document keeps of each action as it changes agree with a
+// count over the whole map after every operation, undo and redo included.
+TEST(MapDocumentSharedActions, CountsFollowEveryChange)
+{
+    RecordingNotifier quiet;
+    std::mt19937 random(20261218);
+    std::uniform_int_distribution<int> pick(0, 99);
+    MapDocument document;
+    const auto start = [] {
+        // Two entries of one action, and a fader without one.
+        MidiKeyList entries = make_entries({{0, 5, 0}, {0, 6, 0}, {0, 9, 4}, {1, 3, 0}});
+        entries[2]->action = "";
+        return entries;
+    };
+    document.replace(start(), "show.cvmidi");
+
+    for ( int change = 0; change < 600; ++change )
+    {
+        const int row = pick(random) % document.size();
+        const int what = pick(random) % 10;
+        switch ( what )
+        {
+            case 0:
+            case 1:
+                document.new_midi_key_used(pick(random) % 2, pick(random) % 8,
+                                           pick(random) % 2 ? MESSAGE_PRESS : MESSAGE_FADER);
+                break;
+            case 2:
+                document.select(row);
+                document.delete_selected();
+                break;
+            case 3:
+            case 4:
+                // Few actions, so that they are often shared and often not.
+                document.set_action(&document.entry(row),
+                                    document.entry(row).object_type == MIDI_FADER
+                                        ? FADER_ACTIONS[pick(random) % 3]
+                                        : BUTTON_ACTIONS[pick(random) % 3]);
+                break;
+            case 5:
+                document.set_midi_message(row, pick(random) % 4);
+                break;
+            case 6:
+                document.order_midi_keys();
+                break;
+            case 7:
+                document.undo();
+                break;
+            case 8:
+                document.redo();
+                break;
+            case 9:
+                if ( pick(random) < 10 )
+                    document.replace(start(), "show.cvmidi");
+                else
+                    document.undo();
+                break;
+        }
+
+        const std::vector<int> counts = action_counts(document.midi_keys());
+        int sharing = 0;
+        for ( int i = 0; i < document.size(); ++i )
+        {
+            ASSERT_EQ(document.action_count(i), counts[i])
+                << "row " << i << " after change " << change << " (" << what << ")";
+            sharing += counts[i] > 1 ? 1 : 0;
+        }
+        ASSERT_EQ(document.sharing_entries(), sharing) << "after change " << change;
+    }
 }

@@ -350,11 +350,14 @@ TEST_P(GridSizingTest, MatchesAutoSize)
         for ( int col = 0; col < 4; ++col )
             reference->SetCellValue(row, col, frame->grid->GetCellValue(row, col));
     }
-    // A row inserted into the grid alone, sized as the others.
-    frame->insert_mkey_in_grid(0, *frame->document().midi_keys()[0]);
+    // A row inserted above the others, sized as they are.
+    frame->document().insert_new_mkey(0, 1, MESSAGE_FADER);
     reference->InsertRows(0, 1);
-    for ( int col = 0; col < 4; ++col )
-        reference->SetCellValue(0, col, frame->grid->GetCellValue(0, col));
+    for ( int row = 0; row < frame->grid->GetNumberRows(); ++row )
+    {
+        for ( int col = 0; col < 4; ++col )
+            reference->SetCellValue(row, col, frame->grid->GetCellValue(row, col));
+    }
     reference->AutoSize();
 
     const int narrowest = frame->grid->GetColMinimalAcceptableWidth();
