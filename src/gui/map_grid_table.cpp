@@ -1,10 +1,10 @@
 #include "gui/map_grid_table.h"
 
 #include "core/map_document.h"
+#include "gui/port/text_drawing.h"
 
 #include <wx/dc.h>
 #include <wx/generic/gridctrl.h>
-#include <wx/graphics.h>
 
 #include <string>
 #include <unordered_map>
@@ -25,27 +25,6 @@ constexpr int UNKNOWN_KIND = WXSIZEOF(KIND_COLOURS) - 1;
 int kind_index(int object_type)
 {
     return object_type >= 0 && object_type < UNKNOWN_KIND ? object_type : UNKNOWN_KIND;
-}
-
-// Draws the text as wxDC::DrawText() does, but where the DC draws through a
-// graphics context, without the measuring of the text that DrawText() does
-// for the DC's bounding box: nothing reads that box, and measuring a text
-// costs about what drawing it does.
-void draw_text(wxDC& dc, const wxString& text, wxCoord x, wxCoord y)
-{
-    wxGraphicsContext* const context = dc.GetGraphicsContext();
-    if ( !context || text.empty() )
-    {
-        dc.DrawText(text, x, y);
-        return;
-    }
-    const wxCompositionMode mode = context->GetCompositionMode();
-    context->SetCompositionMode(wxCOMPOSITION_OVER);
-    if ( dc.GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT )
-        context->DrawText(text, x, y);
-    else
-        context->DrawText(text, x, y, context->CreateBrush(wxBrush(dc.GetTextBackground())));
-    context->SetCompositionMode(mode);
 }
 
 // Draws a cell's text as wxGridCellStringRenderer does in a cell aligned at
@@ -76,7 +55,7 @@ public:
         wxRect text_rect = rect;
         text_rect.Inflate(-1);
         wxDCClipper clip(dc, text_rect);
-        draw_text(dc, text, text_rect.x + 1, text_rect.y + 1);
+        draw_text_unmeasured(dc, text, text_rect.x + 1, text_rect.y + 1);
     }
 
     wxGridCellRenderer* Clone() const override { return new TopLeftTextRenderer; }
@@ -106,7 +85,7 @@ public:
         dc.SetTextForeground(grid.GetLabelTextColour());
         dc.SetFont(grid.GetLabelFont());
         wxDCClipper clip(dc, rect);
-        draw_text(dc, value, rect.x + (rect.width - size.x) / 2,
+        draw_text_unmeasured(dc, value, rect.x + (rect.width - size.x) / 2,
                   rect.y + (rect.height - size.y) / 2);
     }
 

@@ -63,9 +63,12 @@ protected:
         // note that a message kind can put out of order, and an action the
         // catalogue lacks.
         set_document({{0, 5, 0}, {0, 5, 1}, {0, 9, 0}, {2, 3, 0}}, [](MidiKeyList& entries) {
+            // Faders as a file's are read: of the fader message kind.
             entries[1]->object_type = MIDI_FADER;
+            entries[1]->midi_message = MESSAGE_FADER;
             entries[1]->action = FADER_ACTIONS[2];
             entries[2]->object_type = MIDI_FADER;
+            entries[2]->midi_message = MESSAGE_FADER;
             entries[2]->action = "FADER_PLAYBACK_45";
             entries[3]->object_type = MIDI_ENCODER;
             entries[3]->action = "";
@@ -154,7 +157,15 @@ TEST_F(GridViewTest, EveryOperationShowsTheDocument)
 {
     MapDocument& document = frame->document();
     const auto row_of = [&document](int channel, int note, int kind)
-    { return document.get_midi_key(channel, note, kind); };
+    {
+        const int row = document.get_midi_key(channel, note, kind);
+        if ( row < 0 )
+        {
+            ADD_FAILURE() << "no entry for " << channel << "/" << note << " of kind " << kind;
+            return 0;
+        }
+        return row;
+    };
     const struct
     {
         const char* operation;

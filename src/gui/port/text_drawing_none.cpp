@@ -1,0 +1,9 @@
+#include "gui/port/text_drawing.h"
+
+#include <wx/dc.h>
+
+// Without graphics contexts in the port's build, the DC's own drawing.
+void draw_text_unmeasured(wxDC& dc, const wxString& text, int x, int y)
+{
+    dc.DrawText(text, x, y);
+}
