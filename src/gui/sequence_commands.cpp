@@ -31,14 +31,18 @@ std::vector<int> rows_of(const MapDocument& document, const std::vector<const Mi
     return rows;
 }
 
+// The action the chooser opens on: the selected entry's.
+std::string selected_action(const MapDocument& document)
+{
+    return document.has_selected_entry() ? document.entry(document.selected_mkey()).action
+                                         : std::string();
+}
+
 } // namespace
 
 std::string MainFrame::choose_series_action(const wxString& title)
 {
-    const std::string current = m_document.has_selected_entry()
-                                    ? m_document.entry(m_document.selected_mkey()).action
-                                    : std::string();
-    DialogActions dialog(this, DialogActions::BUTTON_OR_FADER, current);
+    DialogActions dialog(this, DialogActions::BUTTON_OR_FADER, selected_action(m_document));
     dialog.SetTitle(title);
     if ( dialog.ShowModal() != wxID_OK )
         return std::string();
@@ -90,10 +94,7 @@ void MainFrame::OnMenuSelectFillSeries(wxCommandEvent& event)
 void MainFrame::set_action_on_rows(const std::vector<int>& rows)
 {
     const std::vector<const MidiKey*> entries = entries_at(m_document, rows);
-    DialogActions dialog(this, DialogActions::BUTTON_OR_FADER,
-                         m_document.has_selected_entry()
-                             ? m_document.entry(m_document.selected_mkey()).action
-                             : std::string());
+    DialogActions dialog(this, DialogActions::BUTTON_OR_FADER, selected_action(m_document));
     const int count = static_cast<int>(entries.size());
     dialog.SetTitle(
         wxString::Format(wxPLURAL("Action for %d Row", "Action for %d Rows", count), count));

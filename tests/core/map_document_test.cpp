@@ -47,22 +47,6 @@ MidiKeyList make_entries(const std::vector<std::array<int, 3>>& triples)
     return list;
 }
 
-std::vector<MidiEvent> press(int channel, int note)
-{
-    return {note_on(channel, note, 127), note_off(channel, note, 0)};
-}
-
-std::vector<MidiEvent> move(int channel, int controller)
-{
-    return {control_change(channel, controller, 10), control_change(channel, controller, 11)};
-}
-
-std::vector<MidiEvent> operator+(std::vector<MidiEvent> a, const std::vector<MidiEvent>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 // Records what the document reports.
 class RecordingListener : public MapDocumentListener
 {

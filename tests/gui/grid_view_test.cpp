@@ -133,22 +133,6 @@ protected:
     std::pair<int, int> m_read_last{0, 0};
 };
 
-std::vector<MidiEvent> press(int channel, int note)
-{
-    return {note_on(channel, note, 127), note_off(channel, note, 0)};
-}
-
-std::vector<MidiEvent> move(int channel, int controller)
-{
-    return {control_change(channel, controller, 10), control_change(channel, controller, 11)};
-}
-
-std::vector<MidiEvent> operator+(std::vector<MidiEvent> a, const std::vector<MidiEvent>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 } // namespace
 
 // Each operation of the document, then each undone and redone in turn, is

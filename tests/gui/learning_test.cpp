@@ -13,16 +13,6 @@ const wxColour LIGHT_BLUE(224, 224, 255);
 
 constexpr int PITCH_BEND = 0xE0;
 
-std::vector<MidiEvent> press(int channel, int note)
-{
-    return {note_on(channel, note, 127), note_off(channel, note, 0)};
-}
-
-std::vector<MidiEvent> move(int channel, int controller)
-{
-    return {control_change(channel, controller, 10), control_change(channel, controller, 11)};
-}
-
 // A window with one controller plugged in and the default document.
 class LearningTest : public MainFrameTest
 {

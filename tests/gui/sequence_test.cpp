@@ -11,16 +11,6 @@
 namespace
 {
 
-std::vector<MidiEvent> press(int channel, int note)
-{
-    return {note_on(channel, note, 127), note_off(channel, note, 0)};
-}
-
-std::vector<MidiEvent> move(int channel, int controller)
-{
-    return {control_change(channel, controller, 10), control_change(channel, controller, 11)};
-}
-
 const char* const KEYS_HINT = "Touch a control; Space skips ";
 
 // A window with a controller plugged in, driven from the keyboard.

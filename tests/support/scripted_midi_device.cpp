@@ -29,6 +29,22 @@ MidiEvent control_change(int channel, int controller, int value)
     return midi_event(0xB0 + channel, controller, value);
 }
 
+std::vector<MidiEvent> press(int channel, int note)
+{
+    return {note_on(channel, note, 127), note_off(channel, note, 0)};
+}
+
+std::vector<MidiEvent> move(int channel, int controller)
+{
+    return {control_change(channel, controller, 10), control_change(channel, controller, 11)};
+}
+
+std::vector<MidiEvent> operator+(std::vector<MidiEvent> a, const std::vector<MidiEvent>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 std::vector<MidiEvent> portmidi_events(const std::vector<int>& bytes)
 {
     std::vector<MidiEvent> events;

@@ -15,6 +15,12 @@ MidiEvent midi_event(int status, int data1, int data2, int timestamp = 0);
 MidiEvent note_on(int channel, int note, int velocity);
 MidiEvent note_off(int channel, int note, int velocity);
 MidiEvent control_change(int channel, int controller, int value);
+// A control used once, as learning sees it: a pad pressed and let go, a
+// fader moved by two steps.
+std::vector<MidiEvent> press(int channel, int note);
+std::vector<MidiEvent> move(int channel, int controller);
+// One gesture after another.
+std::vector<MidiEvent> operator+(std::vector<MidiEvent> a, const std::vector<MidiEvent>& b);
 // The events that PortMidi reads from bytes as they come down a MIDI cable
 // (see portmidi_messages()): a system-exclusive message in words of four.
 std::vector<MidiEvent> portmidi_events(const std::vector<int>& bytes);
