@@ -74,8 +74,11 @@ set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "${file_type_nsh}\n!insertmacro TonvikAddF
 set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "${file_type_nsh}\n!insertmacro TonvikRemoveFileType")
 include(CPack)
 
-# What a screen reader hears of the grid, read from another process through
-# oleacc; scripts/windows/check-installer.sh runs it on the installed
+# What a screen reader hears of the grid, and the names of the window's
+# controls (which language it speaks), read from another process through
+# oleacc; scripts/windows/check-installer.sh runs them on the installed
 # program. Built beside the program, not installed.
-add_executable(read_grid tests/tools/read_grid.cpp)
-target_link_libraries(read_grid PRIVATE tonvik_platform oleacc oleaut32 ole32 uuid tonvik_warnings)
+foreach(tool read_grid read_names)
+    add_executable(${tool} tests/tools/${tool}.cpp)
+    target_link_libraries(${tool} PRIVATE tonvik_platform oleacc oleaut32 ole32 uuid tonvik_warnings)
+endforeach()

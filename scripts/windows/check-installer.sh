@@ -1,13 +1,16 @@
 #!/bin/sh
-# check-installer.sh <installer> <Wine prefix> <read_grid.exe>: installs tonvik
+# check-installer.sh <installer> <Wine prefix> <tools folder>: installs tonvik
 # silently, as an administrator's script would, into that prefix made afresh;
-# the program, its uninstaller, the Start menu entry, the Add/Remove Programs
-# entry and the .cvmidi file type must be there. Then, on an Xvfb screen,
-# start-and-close.sh starts the installed program and closes it, and opens a
-# map through the file type as a double click does, while read_grid.exe reads
-# the grid's accessible name as a screen reader would. The silent uninstall
-# must then take away what the install added and nothing else, also where
-# another program owns .cvmidi. Fails if any of that fails.
+# the program, its catalogues, its uninstaller, the Start menu entry, the
+# Add/Remove Programs entry and the .cvmidi file type must be there. Then, on
+# an Xvfb screen, start-and-close.sh starts the installed program and closes
+# it; starts it again for a German user, where read_names.exe (in the tools
+# folder) must read German names of its controls, and for an American one,
+# where they must be English; and opens a map through the file type as a
+# double click does, while read_grid.exe reads the grid's accessible name as a
+# screen reader would. The silent uninstall must then take away what the
+# install added and nothing else, also where another program owns .cvmidi.
+# Fails if any of that fails.
 set -eu
 
 installer=$1
@@ -15,9 +18,9 @@ windows=$(cd "$(dirname "$0")" && pwd)
 if [ -z "${TONVIK_XVFB:-}" ]; then
     TONVIK_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
 fi
-# Wine reads the map's name, and read_grid its arguments, in this locale.
+# Wine reads the map's name, and the tools their arguments, in this locale.
 export LC_ALL=C.UTF-8
-read_grid=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
+tools=$(cd "$3" && pwd)
 . "$windows/lib/wine.sh"
 
 rm -rf "$2"
@@ -110,6 +113,56 @@ query "$classes\\Tonvik.Map" /s
 "$windows/start-and-close.sh" Tonvik wine "$installed/tonvik.exe"
 wineserver -w
 
+# The program speaks the user's language, which Wine takes from the locale of
+# each process it starts; but only from a locale the machine has, English
+# otherwise. The two used here are compiled into the prefix, so that the check
+# needs no locale set up on the machine.
+locales="$WINEPREFIX/locales"
+mkdir -p "$locales"
+for locale in de_DE en_US; do
+    localedef -i "$locale" -f UTF-8 "$locales/$locale.UTF-8"
+done
+
+# expected_names LANGUAGE CLASS:MSGID...: read_names.exe's arguments, each
+# CLASS with the name a screen reader hears of MSGID's text in the installed
+# catalogue of LANGUAGE ("en": the English text itself), the mnemonic's
+# ampersand left out; shell-quoted on one line. Fails when the catalogue
+# leaves a text English.
+expected_names() {
+    python3 - "$installed" "$@" <<'EOF_NAMES'
+import gettext, re, shlex, sys
+
+installed, language, wanted = sys.argv[1], sys.argv[2], sys.argv[3:]
+if language == "en":
+    catalogue = gettext.NullTranslations()
+else:
+    with open(f"{installed}/{language}/tonvik.mo", "rb") as file:
+        catalogue = gettext.GNUTranslations(file)
+names = []
+for argument in wanted:
+    window_class, msgid = argument.split(":", 1)
+    text = catalogue.gettext(msgid)
+    if language != "en" and text == msgid:
+        sys.exit(f"the {language} catalogue leaves \"{msgid}\" English")
+    names.append(f"{window_class}:{re.sub('&(.)', lambda m: m.group(1), text)}")
+print(" ".join(shlex.quote(name) for name in names))
+EOF_NAMES
+}
+
+# speaks LOCALE LANGUAGE: started by a user of LOCALE, the installed program
+# names its buttons and a label in LANGUAGE, read through oleacc. Only
+# LANG is set, as a desktop sets it.
+speaks() {
+    names=$(expected_names "$2" 'Button:&Delete' 'Button:Set&Action' 'Static:Midi Channel')
+    "$windows/start-and-close.sh" --while "wine \"$tools/read_names.exe\" Tonvik $names" \
+        Tonvik env -u LC_ALL -u LC_MESSAGES -u LC_CTYPE LOCPATH="$locales" LANG="$1" \
+        wine "$installed/tonvik.exe"
+    wineserver -w
+    echo "for $1 the installed program reads in $2"
+}
+speaks de_DE.UTF-8 de
+speaks en_US.UTF-8 en
+
 # A map in a folder with a space, with a letter outside ASCII, opened
 # through the file type as Explorer opens it. Its first row is selected, which
 # the grid's cells tell a screen reader; they have the focus at the start.
@@ -121,7 +174,7 @@ cat >"$maps/Show é.cvmidi" <<'EOF_MAP'
 </BUTTONS><FADERS><FADER octave="1" note="7" playback_number="4"/></FADERS></MIDIMAP>
 EOF_MAP
 "$windows/start-and-close.sh" \
-    --while "wine \"$read_grid\" 'Show é.cvmidi – Tonvik' 'Button, 0/9, BUTTON_DBO' 'Row 1 of 3'" \
+    --while "wine \"$tools/read_grid.exe\" 'Show é.cvmidi – Tonvik' 'Button, 0/9, BUTTON_DBO' 'Row 1 of 3'" \
     "Show é.cvmidi – Tonvik" wine start /wait /unix "$maps/Show é.cvmidi"
 wineserver -w
 

@@ -10,50 +10,8 @@
 // NAME and DESCRIPTION, 1 when it says something else or cannot be read (with
 // what failed), 2 on a wrong call.
 
+#include "oleacc_text.h"
 #include "platform/arguments.h"
-#include "platform/windows_text.h"
-
-#include <oleacc.h>
-#include <windows.h>
-
-#include <cstdio>
-#include <string>
-
-namespace
-{
-
-void print(const std::string& line)
-{
-    std::fputs((line + "\n").c_str(), stdout);
-    std::fflush(stdout);
-}
-
-std::string hresult_text(HRESULT result)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08lx", static_cast<unsigned long>(result));
-    return text;
-}
-
-// The text a getter answers, "(none)" for no text; `failure` is set to what
-// failed, if it did.
-template <class Get>
-std::string text_of(Get get, const char* what, std::string& failure)
-{
-    BSTR text = nullptr;
-    const HRESULT result = get(&text);
-    if ( FAILED(result) )
-    {
-        failure += std::string(what) + " failed with " + hresult_text(result) + "; ";
-        return "(failed)";
-    }
-    const std::string converted =
-        text ? utf8_from_wide(std::wstring(text, SysStringLen(text))) : std::string("(none)");
-    SysFreeString(text);
-    return converted;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -65,12 +23,9 @@ int main(int argc, char** argv)
     }
     const std::string& title = arguments[0];
 
-    const HWND top = FindWindowW(nullptr, wide_from_utf8(title).c_str());
+    const HWND top = window_titled(title);
     if ( !top )
-    {
-        print("no window titled \"" + title + "\"");
         return 1;
-    }
     GUITHREADINFO thread = {};
     thread.cbSize = sizeof thread;
     if ( !GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &thread) || !thread.hwndFocus )
@@ -80,20 +35,14 @@ int main(int argc, char** argv)
     }
 
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    // __uuidof: MinGW's oleacc import library has an IID_IAccessible of its
-    // own, a stub of the DLL's export that is no GUID.
-    IAccessible* object = nullptr;
-    const HRESULT found = AccessibleObjectFromWindow(
-        thread.hwndFocus, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&object));
-    if ( FAILED(found) || !object )
+    HRESULT found = S_OK;
+    IAccessible* const object = accessible_of(thread.hwndFocus, found);
+    if ( !object )
     {
         print("AccessibleObjectFromWindow failed with " + hresult_text(found));
         return 1;
     }
-    VARIANT self;
-    VariantInit(&self);
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
+    const VARIANT self = self_child();
     std::string failure;
     const std::string name =
         text_of([&](BSTR* text) { return object->get_accName(self, text); }, "get_accName", failure);

@@ -17,8 +17,9 @@ packages="cmake make patch dpkg-dev g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86
 packages="$packages binutils-mingw-w64-x86-64 libz-mingw-w64-dev imagemagick icoutils nsis"
 packages="$packages wine wine64 googletest xvfb xauth xdotool python3"
 # msgfmt compiles the program's catalogues; wx3.2-i18n has wxWidgets' own,
-# which the installer ships beside the program.
-packages="$packages gettext wx3.2-i18n"
+# which the installer ships beside the program; locales has the sources of
+# the locales that the installer's check compiles for Wine.
+packages="$packages gettext wx3.2-i18n locales"
 install_packages() {
     "$root/scripts/install-missing.sh" $packages
 }
