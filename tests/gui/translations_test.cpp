@@ -96,14 +96,17 @@ public:
 
     // A text that joins translated words with the user's data or the
     // system's words (a path, a reason): each of its lines must hold a
-    // translated text, or only such data.
+    // translated text or lie inside one, or hold only such data.
     void joined_text(const wxString& where, const wxString& shown)
     {
+        int open = 0;
         for ( wxString line : wxSplit(shown, '\n', '\0') )
         {
+            const bool inside = open > 0;
+            open += static_cast<int>(line.Freq(OPEN[0])) - static_cast<int>(line.Freq(CLOSE[0]));
             for ( const wxString& data : data_texts )
                 line.Replace(data, wxString());
-            if ( line.Strip(wxString::both).empty() || line.Find(OPEN) != wxNOT_FOUND )
+            if ( inside || line.Strip(wxString::both).empty() || line.Find(OPEN) != wxNOT_FOUND )
                 continue;
             problems.push_back(where.utf8_string() + ": not translated: \"" + line.utf8_string()
                                + "\" in \"" + shown.utf8_string() + "\"");
@@ -534,6 +537,33 @@ const Scene SCENES[] = {
          EXPECT_EQ(answer.message_boxes, 1);
          return std::vector<wxWindow*>{};
      }},
+    {"UnknownActionAndReplacingAFile",
+     [](SceneTools& tools) {
+         TestMainFrame& frame = tools.frame;
+         frame.activate();
+         const TemporaryFolder folder;
+         const std::string map = path_in_folder(folder.path(), "old.cvmidi");
+         write_plain_file(path_from_utf8(map),
+                          "<MIDIMAP><BUTTONS><BUTTON octave=\"0\" note=\"36\" "
+                          "action=\"BUTTON_NOT_AN_ACTION\"/></BUTTONS></MIDIMAP>\n");
+         tools.check.data_texts = {wxString::FromUTF8(map)};
+         AnswerDialogs answer(tools.check, [](wxDialog&) { return wxID_CANCEL; });
+         // The load's box about the action, then the question before Save
+         // as replaces another file, answered No.
+         answer.box_answer = [](wxMessageDialog& box) {
+             return box.GetMessageDialogStyle() & wxYES_NO ? wxID_NO : wxID_OK;
+         };
+         tools.chooser.answers.push_back(wxString::FromUTF8(map));
+         frame.menu(frame.menu_item_load);
+         const std::string other = path_in_folder(folder.path(), "other.cvmidi");
+         write_plain_file(path_from_utf8(other), "<MIDIMAP></MIDIMAP>\n");
+         tools.check.data_texts.push_back(wxString::FromUTF8(other));
+         tools.chooser.answers.push_back(wxString::FromUTF8(other));
+         frame.menu(frame.menu_item_save_as);
+         EXPECT_EQ(answer.message_boxes, 2);
+         EXPECT_EQ(read_file(path_from_utf8(other)), "<MIDIMAP></MIDIMAP>\n");
+         return std::vector<wxWindow*>{};
+     }},
 };
 
 class PseudoTranslation : public MainFrameTest, public testing::WithParamInterface<Scene>
@@ -587,6 +617,16 @@ TEST(Translations, HarnessSeesWhatIsNotTranslated)
     check.text("English", "Save");
     check.text("joined", "Pads: " + OPEN + "Nóté··" + CLOSE);
     EXPECT_EQ(check.problems.size(), 2u);
+
+    // A box's text: a path of its own line, a translated text over two
+    // lines, a translated prefix to the system's words; then English.
+    check.problems.clear();
+    check.data_texts = {"/shows/a.cvmidi"};
+    check.joined_text("box", "/shows/a.cvmidi\n" + OPEN + "Twó\nlíñéš··" + CLOSE + "\n" + OPEN
+                                 + "líñé 2: " + CLOSE + "no element found");
+    EXPECT_TRUE(check.problems.empty());
+    check.joined_text("box", OPEN + "Sávé··" + CLOSE + "\nNothing was written.");
+    EXPECT_EQ(check.problems.size(), 1u);
 }
 
 namespace
