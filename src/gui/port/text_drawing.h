@@ -5,6 +5,7 @@ class wxString;
 
 // Draws the text as wxDC::DrawText() does, but where the DC draws through a
 // graphics context, without the measuring of the text that DrawText() does
-// for the DC's bounding box: nothing reads that box, and measuring a text
-// costs about what drawing it does.
+// for the DC's bounding box (nothing reads that box, and measuring a text
+// costs about what drawing it does), and, where the port can, from the text
+// as it was laid out when last drawn in the same font.
 void draw_text_unmeasured(wxDC& dc, const wxString& text, int x, int y);
