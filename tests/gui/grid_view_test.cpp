@@ -272,8 +272,9 @@ bool has_text(const std::vector<unsigned char>& pixels)
 } // namespace
 
 // The cells' renderer draws what the toolkit's own string renderer draws,
-// pixel for pixel: for each kind and the mark, selected or not, and with a
-// column too narrow for its text.
+// pixel for pixel: for each kind and the mark, selected or not, with a
+// column too narrow for its text, and in another font once the same texts
+// have been drawn in the first.
 TEST_F(GridViewTest, CellsLookAsTheToolkitDrawsThem)
 {
     wxGrid& grid = *frame->grid;
@@ -288,31 +289,41 @@ TEST_F(GridViewTest, CellsLookAsTheToolkitDrawsThem)
     };
 
     wxObjectDataPtr<wxGridCellRenderer> toolkits(new wxGridCellStringRenderer);
+    const wxFont first_font = grid.GetDefaultCellFont();
+    const wxFont fonts[] = {first_font, first_font.Larger().Bold(), first_font};
     for ( const bool narrow : {false, true} )
     {
         if ( narrow )
             grid.SetColSize(2, grid.GetColSize(2) / 3);
-        for ( int row = 0; row < grid.GetNumberRows(); ++row )
+        for ( const wxFont& font : fonts )
         {
-            for ( int col = 0; col < MapGridTable::COLUMNS; ++col )
+            grid.SetDefaultCellFont(font);
+            for ( int row = 0; row < grid.GetNumberRows(); ++row )
             {
-                for ( const bool selected : {false, true} )
+                for ( int col = 0; col < MapGridTable::COLUMNS; ++col )
                 {
-                    SCOPED_TRACE(testing::Message() << "row " << row << " column " << col
-                                                    << (selected ? " selected" : "")
-                                                    << (narrow ? " narrowed" : ""));
-                    const wxGridCellAttrPtr attr = Access::attr(grid, row, col);
-                    const auto drawn_by = [&](wxGridCellRenderer& renderer)
+                    for ( const bool selected : {false, true} )
                     {
-                        return pixels({grid.GetColSize(col), grid.GetRowSize(row)},
-                                      [&](wxDC& dc, wxRect rect)
-                                      { renderer.Draw(grid, *attr, dc, rect, row, col, selected); });
-                    };
-                    const std::vector<unsigned char> expected = drawn_by(*toolkits);
-                    EXPECT_EQ(drawn_by(*attr->GetRendererPtr(&grid, row, col)), expected);
-                    if ( col < MapGridTable::SHARED_COLUMN && !grid.GetCellValue(row, col).empty() )
-                    {
-                        EXPECT_TRUE(has_text(expected));
+                        SCOPED_TRACE(testing::Message() << "row " << row << " column " << col
+                                                        << (selected ? " selected" : "")
+                                                        << (narrow ? " narrowed" : "") << " in "
+                                                        << font.GetNativeFontInfoUserDesc());
+                        const wxGridCellAttrPtr attr = Access::attr(grid, row, col);
+                        const auto drawn_by = [&](wxGridCellRenderer& renderer)
+                        {
+                            return pixels({grid.GetColSize(col), grid.GetRowSize(row)},
+                                          [&](wxDC& dc, wxRect rect) {
+                                              renderer.Draw(grid, *attr, dc, rect, row, col,
+                                                            selected);
+                                          });
+                        };
+                        const std::vector<unsigned char> expected = drawn_by(*toolkits);
+                        EXPECT_EQ(drawn_by(*attr->GetRendererPtr(&grid, row, col)), expected);
+                        if ( col < MapGridTable::SHARED_COLUMN
+                             && !grid.GetCellValue(row, col).empty() )
+                        {
+                            EXPECT_TRUE(has_text(expected));
+                        }
                     }
                 }
             }

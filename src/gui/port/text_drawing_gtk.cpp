@@ -147,7 +147,8 @@ void draw_text_unmeasured(wxDC& dc, const wxString& text, int x, int y)
     cairo_t* const cr = static_cast<cairo_t*>(context->GetNativeContext());
     const wxFont& font = dc.GetFont();
     const wxColour colour = dc.GetTextForeground();
-    if ( !cr || !font.IsOk() || !colour.IsOk() || dc.GetBackgroundMode() != wxBRUSHSTYLE_TRANSPARENT )
+    if ( !cr || !font.IsOk() || !colour.IsOk()
+         || dc.GetBackgroundMode() != wxBRUSHSTYLE_TRANSPARENT )
     {
         const wxCompositionMode mode = context->GetCompositionMode();
         context->SetCompositionMode(wxCOMPOSITION_OVER);
