@@ -54,8 +54,7 @@ public:
         // the text.
         wxRect text_rect = rect;
         text_rect.Inflate(-1);
-        wxDCClipper clip(dc, text_rect);
-        draw_text_unmeasured(dc, text, text_rect.x + 1, text_rect.y + 1);
+        draw_text_clipped(dc, text, text_rect.x + 1, text_rect.y + 1, text_rect);
     }
 
     wxGridCellRenderer* Clone() const override { return new TopLeftTextRenderer; }
@@ -84,9 +83,8 @@ public:
         dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
         dc.SetTextForeground(grid.GetLabelTextColour());
         dc.SetFont(grid.GetLabelFont());
-        wxDCClipper clip(dc, rect);
-        draw_text_unmeasured(dc, value, rect.x + (rect.width - size.x) / 2,
-                  rect.y + (rect.height - size.y) / 2);
+        draw_text_clipped(dc, value, rect.x + (rect.width - size.x) / 2,
+                          rect.y + (rect.height - size.y) / 2, rect);
     }
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 class wxDC;
+class wxRect;
 class wxString;
 
 // Draws the text as wxDC::DrawText() does, but where the DC draws through a
@@ -9,3 +10,8 @@ class wxString;
 // costs about what drawing it does), and, where the port can, from the text
 // as it was laid out when last drawn in the same font.
 void draw_text_unmeasured(wxDC& dc, const wxString& text, int x, int y);
+
+// Draws the text as draw_text_unmeasured() does, clipped to `clip`; where the
+// port can tell that the text lies inside it, without setting the clip,
+// which costs about what drawing a short text does.
+void draw_text_clipped(wxDC& dc, const wxString& text, int x, int y, const wxRect& clip);

@@ -136,33 +136,25 @@ LayoutCache& layout_cache()
 
 } // namespace
 
-void draw_text_unmeasured(wxDC& dc, const wxString& text, int x, int y)
+namespace
+{
+
+// The cairo context to draw the DC's text on directly, if the DC draws
+// through one and its text is drawn as the port's graphics context draws
+// it: with no background.
+cairo_t* direct_context(wxDC& dc)
 {
     wxGraphicsContext* const context = dc.GetGraphicsContext();
-    if ( !context || text.empty() )
-    {
-        dc.DrawText(text, x, y);
-        return;
-    }
-    cairo_t* const cr = static_cast<cairo_t*>(context->GetNativeContext());
-    const wxFont& font = dc.GetFont();
-    const wxColour colour = dc.GetTextForeground();
-    if ( !cr || !font.IsOk() || !colour.IsOk()
+    if ( !context || !dc.GetFont().IsOk() || !dc.GetTextForeground().IsOk()
          || dc.GetBackgroundMode() != wxBRUSHSTYLE_TRANSPARENT )
-    {
-        const wxCompositionMode mode = context->GetCompositionMode();
-        context->SetCompositionMode(wxCOMPOSITION_OVER);
-        if ( dc.GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT )
-            context->DrawText(text, x, y);
-        else
-            context->DrawText(text, x, y, context->CreateBrush(wxBrush(dc.GetTextBackground())));
-        context->SetCompositionMode(mode);
-        return;
-    }
+        return nullptr;
+    return static_cast<cairo_t*>(context->GetNativeContext());
+}
 
-    // What the graphics context's own drawing of a text does, the layout
-    // kept rather than made afresh.
-    PangoLayout* const layout = layout_cache().layout(cr, font, text);
+// What the graphics context's own drawing of a text does, the layout kept
+// rather than made afresh.
+void show(cairo_t* cr, PangoLayout* layout, const wxColour& colour, int x, int y)
+{
     const cairo_operator_t mode = cairo_get_operator(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_set_source_rgba(cr, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
@@ -170,4 +162,51 @@ void draw_text_unmeasured(wxDC& dc, const wxString& text, int x, int y)
     cairo_move_to(cr, x, y);
     pango_cairo_show_layout(cr, layout);
     cairo_set_operator(cr, mode);
+}
+
+} // namespace
+
+void draw_text_unmeasured(wxDC& dc, const wxString& text, int x, int y)
+{
+    cairo_t* const cr = text.empty() ? nullptr : direct_context(dc);
+    if ( cr )
+    {
+        show(cr, layout_cache().layout(cr, dc.GetFont(), text), dc.GetTextForeground(), x, y);
+        return;
+    }
+
+    wxGraphicsContext* const context = dc.GetGraphicsContext();
+    if ( !context || text.empty() )
+    {
+        dc.DrawText(text, x, y);
+        return;
+    }
+    const wxCompositionMode mode = context->GetCompositionMode();
+    context->SetCompositionMode(wxCOMPOSITION_OVER);
+    if ( dc.GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT )
+        context->DrawText(text, x, y);
+    else
+        context->DrawText(text, x, y, context->CreateBrush(wxBrush(dc.GetTextBackground())));
+    context->SetCompositionMode(mode);
+}
+
+void draw_text_clipped(wxDC& dc, const wxString& text, int x, int y, const wxRect& clip)
+{
+    cairo_t* const cr = text.empty() ? nullptr : direct_context(dc);
+    if ( cr )
+    {
+        PangoLayout* const layout = layout_cache().layout(cr, dc.GetFont(), text);
+        PangoRectangle ink;
+        pango_layout_get_pixel_extents(layout, &ink, nullptr);
+        // A pixel to spare around the glyphs' outlines, for their edges'
+        // smoothing.
+        const wxRect drawn(x + ink.x - 1, y + ink.y - 1, ink.width + 2, ink.height + 2);
+        if ( ink.width <= 0 || clip.Contains(drawn) )
+        {
+            show(cr, layout, dc.GetTextForeground(), x, y);
+            return;
+        }
+    }
+    wxDCClipper clipper(dc, clip);
+    draw_text_unmeasured(dc, text, x, y);
 }

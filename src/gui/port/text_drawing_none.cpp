@@ -7,3 +7,9 @@ void draw_text_unmeasured(wxDC& dc, const wxString& text, int x, int y)
 {
     dc.DrawText(text, x, y);
 }
+
+void draw_text_clipped(wxDC& dc, const wxString& text, int x, int y, const wxRect& clip)
+{
+    wxDCClipper clipper(dc, clip);
+    dc.DrawText(text, x, y);
+}
