@@ -5,8 +5,10 @@
 
 #include <wx/dc.h>
 #include <wx/generic/gridctrl.h>
+#include <wx/settings.h>
 
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 
 namespace
@@ -67,6 +69,24 @@ template <class Base>
 class CentredLabelRenderer : public Base
 {
 public:
+    // The toolkit's border, drawn from a copy where the port keeps one: all
+    // the row labels have the same, and it takes five lines.
+    void DrawBorder(const wxGrid& grid, wxDC& dc, wxRect& rect) const override
+    {
+        const KeptDrawingKey key{std::is_same<Base, wxGridRowHeaderRendererDefault>::value,
+                                 static_cast<std::uint32_t>(rect.width),
+                                 static_cast<std::uint32_t>(rect.height),
+                                 static_cast<std::uint32_t>(grid.GetBorder()),
+                                 wxSystemSettings::GetColour(wxSYS_COLOUR_3DSHADOW).GetRGBA(),
+                                 wxSystemSettings::GetColour(wxSYS_COLOUR_3DLIGHT).GetRGBA()};
+        rect = draw_kept(dc, rect, key, [this, &grid](wxDC& kept, const wxRect& place)
+        {
+            wxRect inside = place;
+            Base::DrawBorder(grid, kept, inside);
+            return inside;
+        });
+    }
+
     void DrawLabel(const wxGrid& grid, wxDC& dc, const wxString& value, const wxRect& rect,
                    int horizontal, int vertical, int orientation) const override
     {

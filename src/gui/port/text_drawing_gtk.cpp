@@ -1,12 +1,14 @@
 #include "gui/port/text_drawing.h"
 
 #include <wx/dc.h>
+#include <wx/dcgraph.h>
 #include <wx/fontutil.h>
 #include <wx/graphics.h>
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -209,4 +211,119 @@ void draw_text_clipped(wxDC& dc, const wxString& text, int x, int y, const wxRec
     }
     wxDCClipper clipper(dc, clip);
     draw_text_unmeasured(dc, text, x, y);
+}
+
+namespace
+{
+
+struct SurfaceDestroy
+{
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+
+// Drawings kept as surfaces of the kind they are shown on, with no
+// background: shown over another, their pixels come out as drawing them
+// there does.
+class KeptDrawings
+{
+public:
+    struct Drawing
+    {
+        KeptDrawingKey key;
+        cairo_surface_type_t type;
+        std::unique_ptr<cairo_surface_t, SurfaceDestroy> surface;
+        // What the drawing returned, from the rectangle's corner.
+        wxRect result;
+    };
+
+    Drawing* find(const KeptDrawingKey& key, cairo_surface_type_t type)
+    {
+        for ( Drawing& drawing : m_drawings )
+        {
+            if ( drawing.key == key && drawing.type == type )
+                return &drawing;
+        }
+        return nullptr;
+    }
+
+    Drawing& keep(Drawing drawing)
+    {
+        if ( m_drawings.size() >= MAX_DRAWINGS )
+            m_drawings.pop_front();
+        m_drawings.push_back(std::move(drawing));
+        return m_drawings.back();
+    }
+
+private:
+    // A grid's row labels share one border, its column labels one a width.
+    static constexpr std::size_t MAX_DRAWINGS = 32;
+
+    std::deque<Drawing> m_drawings;
+};
+
+KeptDrawings& kept_drawings()
+{
+    static KeptDrawings drawings;
+    return drawings;
+}
+
+// How far outside its rectangle a kept drawing may draw: the toolkit's
+// label borders end a pixel beyond theirs.
+constexpr int KEPT_MARGIN = 2;
+
+// Whether the context draws in whole device pixels, only moved: a kept
+// drawing is shown there as it was drawn.
+bool moves_only(cairo_t* cr)
+{
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    return matrix.xx == 1 && matrix.yy == 1 && matrix.xy == 0 && matrix.yx == 0
+           && matrix.x0 == std::floor(matrix.x0) && matrix.y0 == std::floor(matrix.y0);
+}
+
+} // namespace
+
+wxRect draw_kept(wxDC& dc, const wxRect& rect, const KeptDrawingKey& key,
+                 const std::function<wxRect(wxDC& dc, const wxRect& rect)>& draw)
+{
+    wxGraphicsContext* const context = dc.GetGraphicsContext();
+    cairo_t* const cr = context ? static_cast<cairo_t*>(context->GetNativeContext()) : nullptr;
+    if ( !cr || rect.IsEmpty() || !moves_only(cr) )
+        return draw(dc, rect);
+
+    cairo_surface_t* const target = cairo_get_target(cr);
+    const cairo_surface_type_t type = cairo_surface_get_type(target);
+    KeptDrawings::Drawing* drawing = kept_drawings().find(key, type);
+    if ( !drawing )
+    {
+        std::unique_ptr<cairo_surface_t, SurfaceDestroy> surface(
+            cairo_surface_create_similar(target, CAIRO_CONTENT_COLOR_ALPHA,
+                                         rect.width + 2 * KEPT_MARGIN,
+                                         rect.height + 2 * KEPT_MARGIN));
+        wxRect result;
+        {
+            cairo_t* const surface_cr = cairo_create(surface.get());
+            wxGraphicsContext* const surface_context = wxGraphicsContext::CreateFromNative(surface_cr);
+            cairo_destroy(surface_cr);
+            // Lines fall on the same pixels as on the DC's own context.
+            surface_context->EnableOffset(context->OffsetEnabled());
+            surface_context->SetAntialiasMode(context->GetAntialiasMode());
+            wxGCDC surface_dc(surface_context);
+            result = draw(surface_dc, wxRect(wxPoint(KEPT_MARGIN, KEPT_MARGIN), rect.GetSize()));
+            result.Offset(-KEPT_MARGIN, -KEPT_MARGIN);
+        }
+        cairo_surface_flush(surface.get());
+        drawing = &kept_drawings().keep({key, type, std::move(surface), result});
+    }
+
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_set_source_surface(cr, drawing->surface.get(), rect.x - KEPT_MARGIN, rect.y - KEPT_MARGIN);
+    cairo_rectangle(cr, rect.x - KEPT_MARGIN, rect.y - KEPT_MARGIN, rect.width + 2 * KEPT_MARGIN,
+                    rect.height + 2 * KEPT_MARGIN);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    wxRect result = drawing->result;
+    result.Offset(rect.GetPosition());
+    return result;
 }
