@@ -2,7 +2,7 @@
 # Remakes the user guide's screenshots and its example map file: runs the
 # built program under Xvfb with the tests' PortMidi stand-in, plays a small
 # controller into it and photographs the main window, the action chooser and
-# "Select key"; then the example map's exported overview (see
+# "Select key", and the main window in each language; then the example map's exported overview (see
 # make-overview-image.sh, which needs Chromium). Needs a build with the tests (the stand-in is a test target):
 #   cmake -S . -B build && cmake --build build --target tonvik fake_portmidi
 #   scripts/make-screenshots.sh [build folder]
@@ -77,6 +77,21 @@ save_as example
 cp "$work/cwd/example.cvmidi" "$root/docs/example.cvmidi"
 echo "wrote docs/example.cvmidi"
 close_program
+
+# The same map in each language of the catalogues, as main-window-LANGUAGE,
+# from a folder whose name the status bar shows the same each time.
+shows=/tmp/tonvik-screenshots
+mkdir -p "$shows"
+cp "$root/docs/example.cvmidi" "$shows/example.cvmidi"
+for language in $(grep -v '^#' "$root/po/LINGUAS"); do
+    LANGUAGE=$language
+    export LANGUAGE
+    start_program "$program" "$fake" "$shows/example.cvmidi"
+    shot "main-window-$language" "$window"
+    close_program
+done
+unset LANGUAGE
+rm -rf "$shows"
 sh "$root/scripts/make-overview-image.sh" "$build"
 
 # The guide quotes the example file; say so when it no longer matches.

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the Debian package and checks it as a distribution would: lintian on
-# the package, AppStream on its metadata and the desktop entry it installs.
+# the package, AppStream on its metadata and the desktop entry it installs,
+# and that it holds every language's complete catalogue.
 # Needs the packages that "./scripts/setup.sh test" installs.
 set -eu
 
@@ -28,8 +29,23 @@ fi
 lintian $allow_root --fail-on error,warning "$deb"
 
 tree=$(mktemp -d)
-trap 'rm -rf "$tree"' EXIT
+shipped=$(mktemp)
+trap 'rm -rf "$tree" "$shipped"' EXIT
 dpkg-deb -x "$deb" "$tree"
+
+echo "catalogues:"
+# Each language's catalogue, with every text of the template translated, and
+# wxWidgets' own recommended for the stock buttons.
+for language in $(grep -v '^#' "$root/po/LINGUAS"); do
+    mo="$tree/usr/share/locale/$language/LC_MESSAGES/tonvik.mo"
+    [ -f "$mo" ] || { echo "the package has no $mo" >&2; exit 1; }
+    msgunfmt "$mo" >"$shipped"
+    msgcmp "$shipped" "$root/po/tonvik.pot" ||
+        { echo "the package's $language catalogue lacks texts of the template" >&2; exit 1; }
+    echo "$language: $(msgfmt --statistics -o /dev/null "$shipped" 2>&1)"
+done
+dpkg-deb -f "$deb" Recommends | grep -q 'wx3.2-i18n' ||
+    { echo "the package does not recommend wx3.2-i18n" >&2; exit 1; }
 
 echo "appstreamcli:"
 appstreamcli validate --no-net "$tree"/usr/share/metainfo/*.metainfo.xml
@@ -44,4 +60,4 @@ if [ -n "$report" ] || [ "${status:-0}" -ne 0 ]; then
     exit 1
 fi
 
-echo "$deb: lintian, appstreamcli and desktop-file-validate found nothing to report"
+echo "$deb: every catalogue complete; lintian, appstreamcli and desktop-file-validate found nothing to report"

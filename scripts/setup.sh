@@ -33,6 +33,9 @@ if [ "$mode" = test ]; then
     # The translations' checks, the pseudo-translation's catalogue, and
     # wxWidgets' own catalogues for the tests in German.
     packages="$packages i18nspector python3 wx3.2-i18n"
+    # GTK's and the C library's German, under a German locale made by the
+    # German test where the machine has none.
+    packages="$packages locales libc-l10n"
 fi
 
 "$root/scripts/install-missing.sh" $packages

@@ -5,8 +5,8 @@
 #include "core/map_reader.h"
 #include "core/map_writer.h"
 #include "core/notify.h"
-#include "platform/native_path.h"
 #include "core/translate.h"
+#include "platform/native_path.h"
 #include "platform/safe_file.h"
 
 #include <algorithm>
@@ -83,21 +83,34 @@ std::string unknown_actions_text(const MidiKeyList& entries)
     for ( std::size_t i = 0; i < rows.size() && i < NAMED; ++i )
     {
         const MidiKey& entry = *entries[rows[i]];
-        named += (i > 0 ? ", " : "") + entry.action + " on " + key_text(entry);
+        // TRANSLATORS: an action's name, then its control's channel/note ("0/36").
+        named += (i > 0 ? ", " : "")
+                 + format_text(translate("%1$s on %2$s"), {entry.action, key_text(entry)});
     }
     if ( rows.size() > NAMED )
-        named += " and " + std::to_string(rows.size() - NAMED) + " more";
+    {
+        const std::size_t more = rows.size() - NAMED;
+        named += " " + format_text(translate_plural("and %u more", "and %u more", more),
+                                   {std::to_string(more)});
+    }
 
     if ( rows.size() == 1 )
     {
-        return "This map has an action that Tonvik does not know for its kind of control: "
-               + named + ".\nIt is kept, saved as it was read, and marked \"(unknown)\" in the "
-               "list of controls.";
+        return format_text(translate("This map has an action that Tonvik does not know for its "
+                                     "kind of control: %s.\nIt is kept, saved as it was read, and "
+                                     "marked \"(unknown)\" in the list of controls."),
+                           {named});
     }
-    return "This map has " + std::to_string(rows.size())
-           + " actions that Tonvik does not know for their kind of control: " + named
-           + ".\nThey are kept, saved as they were read, and marked \"(unknown)\" in the list "
-             "of controls.";
+    // TRANSLATORS: never said of one action, which has a text of its own.
+    return format_text(translate_plural("This map has %1$u action that Tonvik does not know for "
+                                        "its kind of control: %2$s.\nIt is kept, saved as it was "
+                                        "read, and marked \"(unknown)\" in the list of controls.",
+                                        "This map has %1$u actions that Tonvik does not know for "
+                                        "their kind of control: %2$s.\nThey are kept, saved as they "
+                                        "were read, and marked \"(unknown)\" in the list of "
+                                        "controls.",
+                                        rows.size()),
+                       {std::to_string(rows.size()), named});
 }
 
 std::unique_ptr<MidiKey> new_mkey(int channel, int note, int midi_message)
@@ -313,7 +326,9 @@ int MapDocument::insert_new_mkey(int channel, int note, int midi_message)
 {
     std::unique_ptr<MidiKey> entry = new_mkey(channel, note, midi_message);
     count_action(entry->action, +1);
-    auto step = std::make_unique<Step>(Step::Kind::Insert, "Add " + key_text(*entry));
+    auto step = std::make_unique<Step>(Step::Kind::Insert,
+                                       // TRANSLATORS: an undo step; the control's channel/note.
+                                       format_text(translate("Add %s"), {key_text(*entry)}));
     step->entry = entry.get();
     step->selected_before = m_selected_mkey;
     MapChange change(MapChange::Cause::KeyUse);
@@ -355,7 +370,8 @@ bool MapDocument::delete_selected()
         return false;
 
     const int row = m_selected_mkey;
-    auto step = std::make_unique<Step>(Step::Kind::Delete, "Delete " + key_text(entry(row)));
+    auto step = std::make_unique<Step>(Step::Kind::Delete,
+                                       format_text(translate("Delete %s"), {key_text(entry(row))}));
     step->entry = m_midi_keys[row].get();
     step->row = row;
     step->held = std::move(m_midi_keys[row]);
@@ -388,7 +404,8 @@ bool MapDocument::set_action(const MidiKey* entry, const std::string& action)
 
     count_action(before, -1);
     count_action(key.action, +1);
-    auto step = std::make_unique<Step>(Step::Kind::SetAction, "Set Action " + key_text(key));
+    auto step = std::make_unique<Step>(Step::Kind::SetAction,
+                                       format_text(translate("Set Action %s"), {key_text(key)}));
     step->action_before = before;
     step->action_after = key.action;
     field_changed(std::move(step), row, MapChange::Cause::SetAction);
@@ -406,7 +423,8 @@ bool MapDocument::set_midi_message(int row, int midi_message)
         return false;
 
     auto step =
-        std::make_unique<Step>(Step::Kind::SetMessageKind, "Set Message Type " + key_text(key));
+        std::make_unique<Step>(Step::Kind::SetMessageKind,
+                                   format_text(translate("Set Message Type %s"), {key_text(key)}));
     step->kind_before = before;
     step->kind_after = key.midi_message;
     // The grid shows no message kind; the row is rewritten all the same so
@@ -429,7 +447,7 @@ void MapDocument::field_changed(std::unique_ptr<Step> step, int row, MapChange::
 
 void MapDocument::order_midi_keys()
 {
-    auto step = std::make_unique<Step>(Step::Kind::Reorder, "Sort");
+    auto step = std::make_unique<Step>(Step::Kind::Reorder, translate("Sort"));
     step->before = order();
     ::order_midi_keys(m_midi_keys);
 
@@ -483,7 +501,7 @@ void MapDocument::tell_unknown_actions() const
     // After the map is shown, so that the box names rows the user sees.
     const std::string text = unknown_actions_text(m_midi_keys);
     if ( !text.empty() )
-        notify_user("Error seting value", text);
+        notify_user(translate("Error seting value"), text);
 }
 
 void MapDocument::new_map()
@@ -733,7 +751,10 @@ RowsResult MapDocument::delete_rows(std::vector<int> rows)
         return result;
 
     const std::string name =
-        rows.size() == 1 ? std::string() : "Delete " + std::to_string(rows.size()) + " entries";
+        rows.size() == 1
+            ? std::string()
+            : format_text(translate_plural("Delete %u entry", "Delete %u entries", rows.size()),
+                          {std::to_string(rows.size())});
     compound(name, MapChange::Cause::Delete, rows.front(), [&] {
         for ( auto it = rows.rbegin(); it != rows.rend(); ++it )
         {
@@ -763,7 +784,11 @@ RowsResult MapDocument::set_action_rows(std::vector<int> rows, const std::string
         changed += key->action != action;
 
     const std::string name =
-        changed == 1 ? std::string() : "Set Action on " + std::to_string(changed) + " entries";
+        changed == 1 ? std::string()
+                     : format_text(translate_plural("Set Action on %u entry",
+                                                    "Set Action on %u entries",
+                                                    static_cast<unsigned long>(changed)),
+                                   {std::to_string(changed)});
     compound(name, MapChange::Cause::SetAction, -1, [&] {
         for ( const MidiKey* key : entries )
             set_action(key, action);
@@ -802,7 +827,8 @@ FillResult MapDocument::fill_series(std::vector<int> rows, const std::string& fi
         return result;
     result.first = first;
 
-    compound("Fill " + action_range(result.first, result.last), MapChange::Cause::SetAction, -1,
+    // TRANSLATORS: an undo step; the first and last actions given ("BUTTON_GO1–BUTTON_GO8").
+    compound(format_text(translate("Fill %s"), {action_range(result.first, result.last)}), MapChange::Cause::SetAction, -1,
              [&] {
                  for ( const auto& gift : gifts )
                      set_action(gift.first, gift.second);

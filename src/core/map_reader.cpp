@@ -1,8 +1,9 @@
 #include "core/map_reader.h"
 
-#include "platform/native_path.h"
-#include "core/xml.h"
 #include "core/text.h"
+#include "core/translate.h"
+#include "core/xml.h"
+#include "platform/native_path.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -194,8 +195,9 @@ void append_section(const XmlDocument& document, const char* section,
             catch ( const AttributeError& e )
             {
                 throw MapFileError(source_name, nodes[child].line, 0,
-                                   "the " + e.key() + " value " + quote_value(e.value(), '"')
-                                       + " is not a whole number");
+                                   // TRANSLATORS: an attribute's name, then its value.
+                                   format_text(translate("the %1$s value %2$s is not a whole number"),
+                                               {e.key(), quote_value(e.value(), '"')}));
             }
         }
     }
@@ -278,13 +280,15 @@ std::string read_map_bytes(const std::string& path)
     // A folder opens as a stream that reads nothing; say what it is instead.
     std::error_code ignored;
     if ( std::filesystem::is_directory(path_from_utf8(path), ignored) )
-        throw MapFileError(path, 0, 0, "the file cannot be opened: " + error_text(EISDIR));
+        throw MapFileError(path, 0, 0, format_text(translate("the file cannot be opened: %s"),
+                                                 {error_text(EISDIR)}));
 
     errno = 0;
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(open_file(path, "rb"),
                                                                 std::fclose);
     if ( !file )
-        throw MapFileError(path, 0, 0, "the file cannot be opened: " + error_text(errno));
+        throw MapFileError(path, 0, 0, format_text(translate("the file cannot be opened: %s"),
+                                                 {error_text(errno)}));
 
     std::string text;
     char chunk[1 << 16];
@@ -292,7 +296,8 @@ std::string read_map_bytes(const std::string& path)
     while ( (got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0 )
         text.append(chunk, got);
     if ( std::ferror(file.get()) )
-        throw MapFileError(path, 0, 0, "the file cannot be read: " + error_text(errno));
+        throw MapFileError(path, 0, 0, format_text(translate("the file cannot be read: %s"),
+                                                 {error_text(errno)}));
     return text;
 }
 

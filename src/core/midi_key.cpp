@@ -3,20 +3,22 @@
 #include "core/actions.h"
 #include "core/notify.h"
 #include "core/text.h"
+#include "core/translate.h"
 
 #include <algorithm>
 #include <iostream>
 
-const char* object_type_name(int object_type)
+std::string object_type_name(int object_type)
 {
     switch ( object_type )
     {
-        case MIDI_BUTTON: return "Button";
-        case MIDI_FADER: return "Fader";
-        case MIDI_ENCODER: return "Encoder";
-        case MIDI_SELECTOR: return "Selector";
+        case MIDI_BUTTON: return translate_in_context("control kind", "Button");
+        case MIDI_FADER: return translate_in_context("control kind", "Fader");
+        case MIDI_ENCODER: return translate_in_context("control kind", "Encoder");
+        case MIDI_SELECTOR: return translate_in_context("control kind", "Selector");
     }
-    return "N/A";
+    // TRANSLATORS: the kind of a control that Tonvik does not know.
+    return translate("N/A");
 }
 
 const std::vector<int> MIDI_MESSAGES = {
@@ -167,8 +169,8 @@ bool MidiKey::set_action(const std::string& value)
         return true;
     }
 
-    notify_user("Error seting value",
-                "Error action not valid for object type" + quote_value(value) + " "
+    notify_user(translate("Error seting value"),
+                translate("Error action not valid for object type") + quote_value(value) + " "
                     + std::to_string(object_type));
     return false;
 }

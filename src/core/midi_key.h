@@ -22,8 +22,8 @@ constexpr int MESSAGE_FADER = 4;
 constexpr int MESSAGE_ENCODER = 5;
 
 // "Button", "Fader", "Encoder", "Selector", or "N/A" for a kind the program
-// does not know (a map file may hold any number).
-const char* object_type_name(int object_type);
+// does not know (a map file may hold any number), in the user's language.
+std::string object_type_name(int object_type);
 
 extern const std::vector<int> MIDI_MESSAGES;
 extern const std::vector<std::string> MIDI_ATTR_KEYS;

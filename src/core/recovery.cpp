@@ -2,6 +2,7 @@
 
 #include "core/map_reader.h"
 #include "core/map_writer.h"
+#include "core/translate.h"
 #include "platform/native_path.h"
 #include "platform/safe_file.h"
 #include "platform/state_folder.h"
@@ -175,12 +176,13 @@ bool note_fields(const std::string& data, std::map<std::string, std::string>& fi
 
 std::string describe(const MapFileError& error)
 {
-    std::string text;
+    const std::string reason = error.reason();
+    if ( error.line() > 0 && error.column() > 0 )
+        return format_text(translate("line %1$d, column %2$d: %3$s"),
+                           {std::to_string(error.line()), std::to_string(error.column()), reason});
     if ( error.line() > 0 )
-        text += "line " + std::to_string(error.line());
-    if ( error.column() > 0 )
-        text += ", column " + std::to_string(error.column());
-    return text.empty() ? error.reason() : text + ": " + error.reason();
+        return format_text(translate("line %1$d: %2$s"), {std::to_string(error.line()), reason});
+    return reason;
 }
 
 // Reads the note into the map; false when there is none or it makes no sense.
@@ -233,7 +235,7 @@ KeptMap read_kept_map(const std::string& path)
         {
             map.filename.clear();
             map.time = 0;
-            map.problem = "it does not say which map it holds and when it was kept";
+            map.problem = translate("it does not say which map it holds and when it was kept");
             return map;
         }
         map.entries = read_map_text(text, path);
@@ -305,8 +307,9 @@ std::vector<KeptMap> RecoveryStore::find_orphans() const
             {
                 KeptMap map;
                 map.path = kept;
-                map.problem = std::string("whether the program that kept it still runs cannot be "
-                                          "told: ") + failure.what();
+                map.problem = format_text(translate("whether the program that kept it still runs "
+                                                      "cannot be told: %s"),
+                                            {failure.what()});
                 found.push_back(std::move(map));
             }
             continue;

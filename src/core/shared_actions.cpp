@@ -1,5 +1,7 @@
 #include "core/shared_actions.h"
 
+#include "core/translate.h"
+
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
@@ -58,6 +60,10 @@ std::string list_rows(const MidiKeyList& midi_keys, const std::vector<int>& rows
         text += std::to_string(entry.octave) + "/" + std::to_string(entry.note);
     }
     if ( rows.size() > named )
-        text += " and " + std::to_string(rows.size() - named) + " more";
+    {
+        const std::size_t more = rows.size() - named;
+        text += " " + format_text(translate_plural("and %u more", "and %u more", more),
+                                  {std::to_string(more)});
+    }
     return text;
 }

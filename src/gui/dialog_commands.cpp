@@ -4,6 +4,7 @@
 #include "gui/dialog_actions.h"
 #include "gui/dialog_simulate.h"
 #include "gui/licence.h"
+#include "gui/translations.h"
 
 #include <wx/aboutdlg.h>
 #include <wx/generic/aboutdlgg.h>
@@ -26,8 +27,10 @@ void MainFrame::OnButtonClickSetAction(wxCommandEvent& event)
         DialogActions dialog(this, entry->object_type, entry->action);
         // The entry it is for, as the grid shows it: other controls learned
         // meanwhile may take the selection.
-        dialog.SetTitle(wxString::Format("Action for %s %s", object_type_name(entry->object_type),
-                                         wxString::FromUTF8(key_text(*entry))));
+        // TRANSLATORS: the control's kind ("Button"), then its channel/note ("0/36").
+        dialog.SetTitle(format_translated(_("Action for %1$s %2$s"),
+                                          {wxString::FromUTF8(object_type_name(entry->object_type)),
+                                           wxString::FromUTF8(key_text(*entry))}));
         if ( dialog.ShowModal() == wxID_OK )
             m_document.set_action(entry, dialog.get_action());
     }
@@ -75,11 +78,11 @@ public:
 protected:
     void DoAddCustomControls() override
     {
-        AddText("Released under the MIT licence:");
+        AddText(_("Released under the MIT licence:"));
         auto* text = new wxTextCtrl(this, wxID_ANY, m_licence, wxDefaultPosition,
                                     FromDIP(wxSize(560, 180)),
                                     wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP);
-        text->SetName("Licence");
+        text->SetName(_("Licence"));
         AddControl(text, wxSizerFlags().Expand().Border(wxTOP | wxBOTTOM));
     }
 
@@ -94,9 +97,9 @@ void MainFrame::OnMenuSelectAbout(wxCommandEvent& event)
     wxAboutDialogInfo info;
     info.SetName("Tonvik");
     info.SetVersion(TONVIK_VERSION);
-    info.SetDescription("Builds MIDI maps for a lighting console: it learns the controls of a "
-                        "MIDI controller as you use them\nand gives each one of the console's "
-                        "actions.");
+    info.SetDescription(_("Builds MIDI maps for a lighting console: it learns the controls of a "
+                          "MIDI controller as you use them\nand gives each one of the console's "
+                          "actions."));
     info.SetCopyright(wxString::FromUTF8(TONVIK_COPYRIGHT));
     info.SetIcon(GetIcon());
     AboutDialog dialog(info, this, wxString::FromUTF8(TONVIK_LICENCE));

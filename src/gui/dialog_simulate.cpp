@@ -6,11 +6,12 @@
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/translation.h>
 
 #include <utility>
 
 DialogSimulate::DialogSimulate(wxWindow* parent)
-    : dialog_simulate_key(parent)
+    : dialog_simulate_key(parent, wxID_ANY, _("Select key"))
 {
     // A screen reader names each field after the label beside it.
     const std::pair<wxStaticText*, wxTextCtrl*> fields[] = {

@@ -4,6 +4,7 @@
 #include "core/map_reader.h"
 #include "gui/settings.h"
 #include "gui/text_conversion.h"
+#include "gui/translations.h"
 #include "platform/native_path.h"
 #include "platform/safe_file.h"
 
@@ -14,6 +15,7 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
+#include <wx/translation.h>
 #include <wx/utils.h>
 
 #include <exception>
@@ -24,8 +26,12 @@
 namespace
 {
 
-const char* const wildcard =
-    "Corvane Midi (*.cvmidi)|*.cvmidi|Xml File (*.xml)|*.xml|All files (*.*)|*.*";
+// The names are the user's to read, the patterns the file dialog's.
+wxString map_wildcard()
+{
+    return _("Corvane Midi (*.cvmidi)") + "|*.cvmidi|" + _("Xml File (*.xml)") + "|*.xml|"
+           + _("All files (*.*)") + "|*.*";
+}
 
 const char* const MAP_EXTENSION = ".cvmidi";
 
@@ -73,7 +79,9 @@ wxString name_of(const wxString& path)
 
 void tell(const wxString& text, wxWindow* parent)
 {
-    wxMessageBox(text, "Tonvik", wxOK | wxICON_INFORMATION, parent);
+    // TRANSLATORS: the program's name, as a box's caption; keep it unless
+    // your script writes it otherwise.
+    wxMessageBox(text, _("Tonvik"), wxOK | wxICON_INFORMATION, parent);
 }
 
 bool same_file(const wxString& a, const wxString& b)
@@ -92,14 +100,14 @@ wxString with_map_extension(const wxString& path)
 
 bool ask_yes_no(const wxString& question, wxWindow* parent)
 {
-    return wxMessageBox(question, "File already exists", wxYES_NO | wxICON_QUESTION, parent) ==
+    return wxMessageBox(question, _("File already exists"), wxYES_NO | wxICON_QUESTION, parent) ==
            wxYES;
 }
 
 // Names the file under the question: a Yes replaces that one.
 bool confirm_overwrite(const wxString& path, wxWindow* parent)
 {
-    wxMessageDialog question(parent, "File exists over write?", "File already exists",
+    wxMessageDialog question(parent, _("File exists over write?"), _("File already exists"),
                              wxYES_NO | wxICON_QUESTION);
     question.SetExtendedMessage(path);
     return question.ShowModal() == wxID_YES;
@@ -109,13 +117,14 @@ bool confirm_overwrite(const wxString& path, wxWindow* parent)
 // that a Yes to it cannot pass for a Yes to the name the user gave.
 bool confirm_overwrite_of(const wxString& path, wxWindow* parent)
 {
-    return ask_yes_no(path + "\nexists. Over write it?", parent);
+    // TRANSLATORS: %s is the file's whole path, on a line of its own.
+    return ask_yes_no(format_translated(_("%s\nexists. Over write it?"), {path}), parent);
 }
 
 std::optional<wxString> choose_save_path(FileChooser& chooser, wxWindow* parent,
                                         const wxString& folder)
 {
-    const FileChooser::Request request{"Save file as ...", folder, wildcard,
+    const FileChooser::Request request{_("Save file as ..."), folder, map_wildcard(),
                                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT};
     wxString path;
     if ( !chooser.choose(parent, request, path) )
@@ -126,19 +135,21 @@ std::optional<wxString> choose_save_path(FileChooser& chooser, wxWindow* parent,
 wxString describe_load_problem(const MapFileError& error)
 {
     const wxString path = wxString::FromUTF8(error.path());
-    wxString text = "Problem loading the file\n" + path + "\n";
+    wxString text = _("Problem loading the file") + "\n" + path + "\n";
     if ( error.line() > 0 && error.column() > 0 )
-        text += wxString::Format("line %d, column %d: ", error.line(), error.column());
+        text += format_translated(_("line %1$d, column %2$d: "),
+                                  {wxString::Format("%d", error.line()),
+                                   wxString::Format("%d", error.column())});
     else if ( error.line() > 0 )
-        text += wxString::Format("line %d: ", error.line());
+        text += format_translated(_("line %d: "), {wxString::Format("%d", error.line())});
     text += from_8bit(error.reason());
 
     // A save that was cut off while it wrote over the map leaves the old text
     // in a backup; the torn map is what brings the user here.
     const std::string backup = find_backup(path.utf8_string());
     if ( !backup.empty() )
-        text += "\n\nThe map as it was before a save that did not finish is kept in\n" +
-                from_8bit(backup);
+        text += "\n\n" + _("The map as it was before a save that did not finish is kept in") + "\n"
+                + from_8bit(backup);
     return text;
 }
 
@@ -149,10 +160,11 @@ MainFrame::UnsavedChanges MainFrame::ask_about_unsaved_changes()
     if ( !m_document.modified() )
         return UnsavedChanges::None;
 
-    wxMessageDialog question(this, "Save changes to " + map_name() + "?", "Tonvik",
+    wxMessageDialog question(this, format_translated(_("Save changes to %s?"), {map_name()}),
+                             _("Tonvik"),
                              wxYES_NO | wxCANCEL | wxYES_DEFAULT | wxICON_WARNING);
-    question.SetExtendedMessage("If you don't save, your changes will be lost.");
-    question.SetYesNoCancelLabels(wxID_SAVE, "Do&n't Save", wxID_CANCEL);
+    question.SetExtendedMessage(_("If you don't save, your changes will be lost."));
+    question.SetYesNoCancelLabels(wxID_SAVE, _("Do&n't Save"), wxID_CANCEL);
     switch ( question.ShowModal() )
     {
         case wxID_YES:
@@ -187,7 +199,7 @@ void MainFrame::OnMenuSelectOpen(wxCommandEvent& event)
     }
 
     const FileChooser::Request request{
-        "Choose a file", dialog_start_folder(), wildcard,
+        _("Choose a file"), dialog_start_folder(), map_wildcard(),
         wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_PREVIEW | wxFD_CHANGE_DIR};
     wxString path;
     if ( file_chooser->choose(this, request, path) )
@@ -204,8 +216,9 @@ void MainFrame::OnMenuSelectRecent(wxCommandEvent& event)
         // Nothing is dropped for a map that is gone.
         if ( is_missing(path) )
         {
-            wxMessageBox(path + "\nno longer exists. It is taken off the recent maps.",
-                         "Open Recent", wxOK | wxICON_WARNING, this);
+            wxMessageBox(format_translated(_("%s\nno longer exists. It is taken off the recent maps."),
+                                           {path}),
+                         _("Open Recent"), wxOK | wxICON_WARNING, this);
             forget_map(path);
         }
         else if ( save_changes_first() )
@@ -231,18 +244,21 @@ void MainFrame::open_dropped(const std::vector<wxString>& files)
     const wxString& path = files.front();
     if ( is_folder(path) )
     {
-        tell(name_of(path) + " is a folder, not a map.", this);
+        tell(format_translated(_("%s is a folder, not a map."), {name_of(path)}), this);
         return;
     }
     if ( !has_map_name(path) )
     {
-        tell(name_of(path) + " is not a map: a map's name ends in .cvmidi or .xml.", this);
+        tell(format_translated(_("%s is not a map: a map's name ends in .cvmidi or .xml."),
+                               {name_of(path)}),
+             this);
         return;
     }
     if ( !save_changes_first() || !open_map(path) )
         return;
     if ( files.size() > 1 )
-        tell("Only " + name_of(path) + " was opened: one map is opened at a time.", this);
+        tell(format_translated(_("Only %s was opened: one map is opened at a time."), {name_of(path)}),
+             this);
 }
 
 void MainFrame::remember_map(const std::string& path)
@@ -340,7 +356,7 @@ bool MainFrame::load(const wxString& path)
     }
     catch ( const MapFileError& error )
     {
-        wxMessageBox(describe_load_problem(error), "Problems", wxOK | wxICON_ERROR, this);
+        wxMessageBox(describe_load_problem(error), _("Problems"), wxOK | wxICON_ERROR, this);
         return false;
     }
     status_bar->SetStatusText(wxString::FromUTF8(m_document.filename()));
@@ -402,25 +418,25 @@ void MainFrame::report_save_problem(const SaveError& error)
             // the name now stood there then.
             if ( path_exists(path) )
             {
-                details += "The map on disk is unchanged.";
+                details += _("The map on disk is unchanged.");
                 break;
             }
             const wxString folder = wxFileName(path).GetPath();
             if ( !folder.empty() && is_missing(folder) )
-                details += "The folder " + folder + " does not exist.\n";
-            details += "Nothing was written.";
+                details += format_translated(_("The folder %s does not exist."), {folder}) + "\n";
+            details += _("Nothing was written.");
             break;
         }
         case SaveError::Outcome::BackupKept:
-            details += "The map on disk may be incomplete. Its text from before this save is "
-                       "kept in\n" + from_8bit(error.kept_path());
+            details += _("The map on disk may be incomplete. Its text from before this save is "
+                         "kept in") + "\n" + from_8bit(error.kept_path());
             break;
         case SaveError::Outcome::NewTextKept:
-            details += "The map is no longer at its name. The text of this save is kept in\n" +
-                       from_8bit(error.kept_path());
+            details += _("The map is no longer at its name. The text of this save is kept in") + "\n"
+                       + from_8bit(error.kept_path());
             break;
     }
-    wxMessageDialog box(this, "Problem saving the file", "Problems", wxOK | wxICON_ERROR);
+    wxMessageDialog box(this, _("Problem saving the file"), _("Problems"), wxOK | wxICON_ERROR);
     box.SetExtendedMessage(details);
     box.ShowModal();
 }

@@ -2,17 +2,20 @@
 
 #include "core/notify.h"
 #include "core/shared_actions.h"
+#include "core/translate.h"
 #include "gui/flag_scope.h"
 #include "gui/overview_printing.h"
 #include "gui/port/accessibility.h"
 #include "gui/recovery_keeper.h"
 #include "gui/text_conversion.h"
+#include "gui/translations.h"
 
 #include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
+#include <wx/translation.h>
 
 #include <algorithm>
 #include <array>
@@ -23,9 +26,6 @@ namespace
 // The last column (the marks below), whose label is blank: its name is told
 // to the mouse and to screen readers.
 constexpr int SHARED_COLUMN = MapGridTable::SHARED_COLUMN;
-const char* const SHARED_COLUMN_NAME = "Shared";
-const wchar_t* const SHARED_COLUMN_TIP =
-    L"Shared: \u2261 marks an action that another control runs too";
 
 // Shows the core's messages ("Error seting value") as modal boxes.
 class MessageBoxNotifier : public Notifier
@@ -83,10 +83,11 @@ MainFrame::MainFrame(wxWindow* parent, MidiDevice& midi_device,
     accessibility::set_label_for(*note_label, *note_text);
     accessibility::set_label_for(*action_label, *action_text);
     // The column labels are drawn, not read: their window is named after them.
-    wxString columns = "Columns:";
+    wxString columns = _("Columns:");
     for ( int col = 0; col < SHARED_COLUMN; ++col )
         columns << " " << grid->GetColLabelValue(col) << ",";
-    accessibility::set_name(*grid->GetGridColLabelWindow(), columns + " " + SHARED_COLUMN_NAME);
+    // TRANSLATORS: the name of the grid's last column, whose label is blank.
+    accessibility::set_name(*grid->GetGridColLabelWindow(), columns + " " + _("Shared"));
 
     read_recent_maps();
     show_recent_maps();
@@ -105,7 +106,7 @@ MainFrame::~MainFrame()
 
 wxString MainFrame::row_text(const MidiKey& entry)
 {
-    wxString text = wxString::Format("%s, %d/%d", object_type_name(entry.object_type),
+    wxString text = wxString::Format("%s, %d/%d", wxString::FromUTF8(object_type_name(entry.object_type)),
                                      entry.octave, entry.note);
     if ( !entry.action.empty() )
         text << ", " << MapGridTable::action_text(entry);
@@ -126,16 +127,17 @@ void MainFrame::describe_selection()
     // The grid draws its cells itself, so a screen reader learns the
     // selected entry from the name of the window that has the focus.
     wxString name;
-    wxString description = "No entries";
+    wxString description = _("No entries");
     if ( m_document.has_selected_entry() )
     {
         name = row_text(m_document.entry(m_document.selected_mkey()));
         // What the mark in the last column shows.
         const wxString shared = shared_action_rows();
         if ( !shared.empty() )
-            name << ", also on " << shared;
-        description = wxString::Format("Row %d of %d", m_document.selected_mkey() + 1,
-                                       m_document.size());
+            name << ", " << format_translated(_("also on %s"), {shared});
+        description = format_translated(_("Row %1$d of %2$d"),
+                                        {wxString::Format("%d", m_document.selected_mkey() + 1),
+                                         wxString::Format("%d", m_document.size())});
     }
     for ( wxWindow* window : {static_cast<wxWindow*>(grid), grid->GetGridWindow()} )
     {
@@ -149,7 +151,9 @@ void MainFrame::OnGridColLabelMotion(wxMouseEvent& event)
     int x = 0;
     grid->CalcUnscrolledPosition(event.GetX(), 0, &x, nullptr);
     const wxString tip =
-        grid->XToCol(x) == SHARED_COLUMN ? wxString(SHARED_COLUMN_TIP) : wxString();
+        grid->XToCol(x) == SHARED_COLUMN
+            ? wxString::FromUTF8(translate("Shared: \xe2\x89\xa1 marks an action that another control runs too"))
+            : wxString();
     wxWindow* const labels = grid->GetGridColLabelWindow();
     if ( labels->GetToolTipText() != tip )
     {
@@ -319,7 +323,7 @@ void MainFrame::end_view_batch()
 wxString MainFrame::map_name() const
 {
     const wxString filename = wxString::FromUTF8(m_document.filename());
-    return filename.empty() ? wxString("Untitled") : wxFileName(filename).GetFullName();
+    return filename.empty() ? _("Untitled") : wxFileName(filename).GetFullName();
 }
 
 void MainFrame::show_document_state()
@@ -331,19 +335,20 @@ void MainFrame::show_document_state()
     if ( GetTitle() != title )
         SetTitle(title);
 
-    const auto show = [](wxMenuItem* item, const char* label, bool can, const std::string& name,
-                         const char* shortcut)
+    // The label names the change: "&Undo Delete 0/36".
+    const auto show = [](wxMenuItem* item, const wxString& label, const wxString& named, bool can,
+                         const std::string& name, const char* shortcut)
     {
-        wxString text = label;
-        if ( can )
-            text << " " << wxString::FromUTF8(name);
+        wxString text = can ? format_translated(named, {wxString::FromUTF8(name)}) : label;
         text << "\t" << shortcut;
         if ( item->GetItemLabel() != text )
             item->SetItemLabel(text);
         item->Enable(can);
     };
-    show(menu_item_undo, "&Undo", m_document.can_undo(), m_document.undo_name(), "Ctrl+Z");
-    show(menu_item_redo, "&Redo", m_document.can_redo(), m_document.redo_name(), "Shift+Ctrl+Z");
+    show(menu_item_undo, _("&Undo"), _("&Undo %s"), m_document.can_undo(), m_document.undo_name(),
+         "Ctrl+Z");
+    show(menu_item_redo, _("&Redo"), _("&Redo %s"), m_document.can_redo(), m_document.redo_name(),
+         "Shift+Ctrl+Z");
 }
 
 void MainFrame::OnMenuSelectUndo(wxCommandEvent& event)

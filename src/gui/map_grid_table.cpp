@@ -6,6 +6,7 @@
 #include <wx/dc.h>
 #include <wx/generic/gridctrl.h>
 #include <wx/settings.h>
+#include <wx/translation.h>
 
 #include <string>
 #include <type_traits>
@@ -157,6 +158,8 @@ MapGridTable::MapGridTable(const MapDocument& document)
         m_kind_attrs[kind]->SetTextColour(KIND_TEXT_COLOUR);
         m_kind_attrs[kind]->SetOverflow(false);
     }
+    for ( const int kind : {MIDI_BUTTON, MIDI_FADER, MIDI_ENCODER, MIDI_SELECTOR, -1} )
+        m_kind_names[kind_index(kind)] = wxString::FromUTF8(object_type_name(kind));
     m_mark_attr = new wxGridCellAttr;
     m_mark_attr->SetRenderer(renderer);
     m_mark_attr->SetOverflow(false);
@@ -179,7 +182,7 @@ wxString MapGridTable::action_text(const MidiKey& entry)
 {
     wxString text = wxString::FromUTF8(entry.action);
     if ( has_unknown_action(entry) )
-        text << " (unknown)";
+        text << " " << _("(unknown)");
     return text;
 }
 
@@ -191,15 +194,7 @@ wxString MapGridTable::GetValue(int row, int col)
     switch ( col )
     {
         case 0:
-        {
-            // Built once: a whole map's rows are read each time it is shown.
-            static const wxString names[] = {object_type_name(MIDI_BUTTON),
-                                             object_type_name(MIDI_FADER),
-                                             object_type_name(MIDI_ENCODER),
-                                             object_type_name(MIDI_SELECTOR),
-                                             object_type_name(-1)};
-            return names[kind_index(entry.object_type)];
-        }
+            return m_kind_names[kind_index(entry.object_type)];
         case 1:
         {
             const std::string text = std::to_string(entry.octave) + "/" + std::to_string(entry.note);

@@ -67,5 +67,8 @@ private:
     // A cell's colours for each kind, the last for a kind the program
     // does not know; the marks have the grid's.
     std::array<wxGridCellAttr*, 5> m_kind_attrs{};
+    // Each kind's name, in the same order; a whole map's rows read them
+    // each time it is shown.
+    std::array<wxString, 5> m_kind_names;
     wxGridCellAttr* m_mark_attr = nullptr;
 };

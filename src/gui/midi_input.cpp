@@ -115,7 +115,8 @@ bool MainFrame::show_inputs(int selection, const wxString& gone)
     // inputs that remain.
     if ( !gone.empty() && !midi_info.empty() )
     {
-        names.push_back(gone + " (unplugged)");
+        // TRANSLATORS: an input's name, while it is unplugged.
+        names.push_back(format_translated(_("%s (unplugged)"), {gone}));
         selection = static_cast<int>(names.size()) - 1;
     }
 
@@ -123,12 +124,12 @@ bool MainFrame::show_inputs(int selection, const wxString& gone)
     bool changed = false;
     if ( midi_info.empty() )
     {
-        changed = shown != std::vector<wxString>{"No midi"} || midi_choices->IsEnabled();
+        changed = shown != std::vector<wxString>{_("No midi")} || midi_choices->IsEnabled();
         if ( changed )
         {
             midi_choices->Clear();
             midi_choices->SetColumns(2);
-            midi_choices->Append("No midi");
+            midi_choices->Append(_("No midi"));
             midi_choices->Disable();
         }
         midi_choices->SetSelection(0);

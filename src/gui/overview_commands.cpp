@@ -4,6 +4,7 @@
 #include "core/translate.h"
 #include "gui/overview_printing.h"
 #include "gui/text_conversion.h"
+#include "gui/translations.h"
 #include "platform/native_path.h"
 #include "platform/safe_file.h"
 
@@ -56,7 +57,8 @@ void MainFrame::OnMenuSelectExportOverview(wxCommandEvent& event)
     wxString folder = own.empty() ? wxGetCwd() : wxFileName(own).GetPath();
     if ( folder.empty() )
         folder = wxGetCwd();
-    const wxString name = own.empty() ? wxString("overview") : wxFileName(own).GetName();
+    // TRANSLATORS: the file name offered for an untitled map's overview.
+    const wxString name = own.empty() ? _("overview") : wxFileName(own).GetName();
     const FileChooser::Request request(wxString::FromUTF8(translate("Export Overview\xe2\x80\xa6")),
                                        folder, overview_wildcard(), wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
                                        name + ".html");
@@ -77,7 +79,8 @@ bool MainFrame::export_overview_to(const wxString& chosen)
         path += ".html";
         format = OverviewFormat::Html;
         if ( exists(path) &&
-             wxMessageBox(path + "\nexists. Over write it?", "File already exists",
+             wxMessageBox(format_translated(_("%s\nexists. Over write it?"), {path}),
+                          _("File already exists"),
                           wxYES_NO | wxICON_QUESTION, this) != wxYES )
             return false;
     }

@@ -375,12 +375,13 @@ void RecoveryKeeper::on_discard(wxCommandEvent& /* event */)
     // Nothing else holds the kept map: a slip of the mouse must not lose it.
     const KeptMap& map = m_offers.front();
     const std::string path = map.path;
+    // TRANSLATORS: the map's name, then how many controls it has ("12 controls").
     wxMessageDialog question(&m_frame,
-                             "Discard the kept map of " + map_name(map) + ", "
-                                 + controls_text(map.entries.size())
-                                 + "? It cannot be restored.",
-                             "Tonvik", wxOK | wxCANCEL | wxCANCEL_DEFAULT | wxICON_WARNING);
-    question.SetOKCancelLabels("&Discard", wxID_CANCEL);
+                             format_translated(_("Discard the kept map of %1$s, %2$s? It cannot be "
+                                                 "restored."),
+                                               {map_name(map), controls_text(map.entries.size())}),
+                             _("Tonvik"), wxOK | wxCANCEL | wxCANCEL_DEFAULT | wxICON_WARNING);
+    question.SetOKCancelLabels(_("&Discard"), wxID_CANCEL);
     // Ended as Cancel too when the program is asked to end meanwhile.
     if ( question.ShowModal() != wxID_OK || m_offers.empty() || m_offers.front().path != path )
         return;

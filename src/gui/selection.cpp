@@ -2,12 +2,14 @@
 
 #include "core/midi_text.h"
 #include "gui/flag_scope.h"
+#include "gui/translations.h"
 
 #include <wx/button.h>
 #include <wx/grid.h>
 #include <wx/panel.h>
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
+#include <wx/translation.h>
 
 #include <algorithm>
 #include <vector>
@@ -118,7 +120,7 @@ void MainFrame::set_key_panel()
     // Several controls may rightly run one action; saying where else it
     // runs lets the user see a default action left on many of them.
     const wxString shared = shared_action_rows();
-    const wxString also = shared.empty() ? wxString() : "Also on " + shared;
+    const wxString also = shared.empty() ? wxString() : format_translated(_("Also on %s"), {shared});
     shared_action_text->SetLabelText(also);
     shared_action_text->SetToolTip(also);
 

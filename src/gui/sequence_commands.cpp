@@ -5,6 +5,7 @@
 
 #include <wx/grid.h>
 #include <wx/stattext.h>
+#include <wx/translation.h>
 
 namespace
 {
@@ -61,7 +62,7 @@ void MainFrame::OnMenuSelectAssignInSequence(wxCommandEvent& event)
     }
     else
     {
-        const std::string first = choose_series_action("Assign in Sequence");
+        const std::string first = choose_series_action(_("Assign in Sequence"));
         if ( !first.empty() )
         {
             m_report.clear();
@@ -78,7 +79,7 @@ void MainFrame::OnMenuSelectFillSeries(wxCommandEvent& event)
     if ( m_pass && m_pass->running() )
         m_pass->end();
     const std::vector<const MidiKey*> entries = entries_at(m_document, selected_rows());
-    const std::string first = choose_series_action("Fill Series");
+    const std::string first = choose_series_action(_("Fill Series"));
     if ( !first.empty() )
     {
         const FillResult result = m_document.fill_series(rows_of(m_document, entries), first);

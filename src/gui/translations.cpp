@@ -163,8 +163,14 @@ wxString use_system_language()
             break;
         for ( const wxString& candidate : {language, language.BeforeFirst('_')} )
         {
-            if ( available.Index(candidate) != wxNOT_FOUND )
-                return load(translations, candidate);
+            if ( available.Index(candidate) == wxNOT_FOUND )
+                continue;
+            const wxString loaded = load(translations, candidate);
+            // The toolkit's own texts in the program's language, and never
+            // in another one beside English texts.
+            if ( !loaded.empty() )
+                use_system_message_locale();
+            return loaded;
         }
     }
     delete translations;
@@ -194,6 +200,7 @@ wxString use_language(const wxString& language)
 
 void use_english()
 {
+    use_c_message_locale();
     set_translator(nullptr);
     wxTranslations::Set(nullptr);
 }

@@ -9,3 +9,11 @@
 // LANG that is set, as gettext reads them; on Windows: the user's UI
 // languages. Empty when none is set.
 std::vector<std::string> preferred_languages();
+
+// The C library's message locale, which the toolkit's own texts follow on
+// Linux (GTK's stock buttons, file chooser and dialogs' names): the one the
+// environment names, or "C", English, as a program starts. wxWidgets keeps
+// GTK from setting it. Windows' dialogs follow the user's UI language by
+// themselves.
+void use_system_message_locale();
+void use_c_message_locale();

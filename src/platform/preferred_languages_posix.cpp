@@ -1,5 +1,6 @@
 #include "platform/preferred_languages.h"
 
+#include <clocale>
 #include <cstdlib>
 
 std::vector<std::string> preferred_languages()
@@ -27,4 +28,16 @@ std::vector<std::string> preferred_languages()
         }
     }
     return languages;
+}
+
+void use_system_message_locale()
+{
+    // Only the messages, so that nothing the program reads or writes
+    // changes with the locale.
+    std::setlocale(LC_MESSAGES, "");
+}
+
+void use_c_message_locale()
+{
+    std::setlocale(LC_MESSAGES, "C");
 }

@@ -22,3 +22,11 @@ std::vector<std::string> preferred_languages()
     }
     return languages;
 }
+
+void use_system_message_locale()
+{
+}
+
+void use_c_message_locale()
+{
+}

@@ -135,10 +135,11 @@ TEST(ActivityText, EveryLineIsOneTranslatedText)
         EXPECT_TRUE(MarkingTranslator::marked(text)) << c.name << ": " << text;
         EXPECT_NE(text.find(MarkingTranslator::OPEN, 1), std::string::npos) << c.name << ": " << text;
     }
-    // The map's own words are never translated: the action keeps its name.
+    // The map's own words are never translated: the action keeps its name,
+    // while the control's kind is the user's word.
     EXPECT_EQ(last_described({note_on(0, 36, 127), note_off(0, 36, 0)}, {"BUTTON_GO1"}),
-              "\xe2\x9f\xa6\xe2\x9f\xa6Note Off ch 1, note 36, velocity 0\xe2\x9f\xa7 \xe2\x86\x92 Button "
-              "0/36 GO1\xe2\x9f\xa7");
+              "\xe2\x9f\xa6\xe2\x9f\xa6Note Off ch 1, note 36, velocity 0\xe2\x9f\xa7 \xe2\x86\x92 "
+              "\xe2\x9f\xa6" "control kind|Button\xe2\x9f\xa7 0/36 GO1\xe2\x9f\xa7");
 }
 
 TEST(ActivityText, ShortActions)

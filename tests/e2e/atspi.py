@@ -1,6 +1,6 @@
 """Reads the program's accessible tree over AT-SPI, as a screen reader does.
 
-Usage: atspi.py focus | grid | activity | tree | fits | names
+Usage: atspi.py focus | grid | activity | tree | fits | names | bar | window
   names  for 5 seconds, the accessible names the program announces as they
          change, one a line, as a screen reader hears of them
   focus  the object that has the keyboard focus, as "role: name"
@@ -12,6 +12,10 @@ Usage: atspi.py focus | grid | activity | tree | fits | names
          otherwise what sticks out; then the sizes seen
   bar    the recovery bar's text and its shown buttons, as
          "text [Button] [Button]", or "no bar" while it is hidden
+  window the program's active window, as "role: name", then every object
+         in it that has a name, shown or not (a closed menu's items), one a
+         line; line breaks in a name are written as "\\n". A list's cells
+         are left out: they are the map's words, never translated.
 With $TONVIK_PID set, the program of that process id is read, for when two
 run at once.
 """
@@ -174,8 +178,20 @@ def bar():
     return "no recovery bar in the window"
 
 
+def window():
+    active = [w for w in application()
+              if w is not None and w.getState().contains(pyatspi.STATE_ACTIVE)]
+    if not active:
+        return "no active window"
+    lines = []
+    for accessible in walk(active[0]):
+        if accessible.name and accessible.getRole() != pyatspi.ROLE_TABLE_CELL:
+            lines.append("%s: %s" % (accessible.getRoleName(), accessible.name.replace("\n", "\\n")))
+    return "\n".join(lines)
+
+
 COMMANDS = {"focus": focus, "grid": grid, "activity": activity, "tree": tree, "fits": fits,
-            "names": names, "bar": bar}
+            "names": names, "bar": bar, "window": window}
 
 if __name__ == "__main__":
     if len(sys.argv) != 2 or sys.argv[1] not in COMMANDS:

@@ -75,8 +75,8 @@ EOF
     pads=3
 }
 
-# launch_program PROGRAM [FAKE]: runs PROGRAM in $work/cwd (where the file
-# chooser starts), with the PortMidi stand-in FAKE preloaded on the devices
+# launch_program PROGRAM [FAKE [MAP]]: runs PROGRAM in $work/cwd (where the file
+# chooser starts), opening MAP if given, with the PortMidi stand-in FAKE preloaded on the devices
 # listed in $work/devices, or without FAKE on the real PortMidi, and sets
 # $pid and $window. Unsaved maps are kept in $state_home/tonvik, by default
 # in $work/state, and the settings in $work/config/tonvik, never in the home
@@ -91,21 +91,22 @@ launch_program()
         XDG_STATE_HOME="${state_home:-$work/state}" XDG_CONFIG_HOME="$work/config" \
         TONVIK_FAKE_MIDI_DEVICES="$work/devices" TONVIK_FAKE_MIDI_PLAY="$work/play" \
         TONVIK_FAKE_MIDI_LOG="$work/log" LD_PRELOAD="${2:-}" \
-        exec "$1" >"$work/stdout.txt" 2>"$work/stderr.txt"
+        exec "$1" ${3:+"$3"} >"$work/stdout.txt" 2>"$work/stderr.txt"
     ) &
     pid=$!
-    # This program's window, even while another runs.
-    window=$(timeout 20 xdotool search --sync --onlyvisible --all --pid "$pid" --name '^Tonvik$' |
+    # This program's window, even while another runs; with a map, the
+    # title names it first.
+    window=$(timeout 20 xdotool search --sync --onlyvisible --all --pid "$pid" --name 'Tonvik$' |
              head -n 1)
     [ -n "$window" ] || fail "no window titled Tonvik appeared"
     xdotool windowactivate --sync "$window" 2>/dev/null
 }
 
-# start_program PROGRAM FAKE: launch_program, then waits for the first input
-# to be opened.
+# start_program PROGRAM FAKE [MAP]: launch_program, then waits for the first
+# input to be opened.
 start_program()
 {
-    launch_program "$1" "$2"
+    launch_program "$@"
     wait_for "an input to be opened" grep -q '^open ' "$work/log"
 }
 

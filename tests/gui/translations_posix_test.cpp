@@ -8,9 +8,48 @@
 #include <wx/string.h>
 #include <wx/utils.h>
 
+#include <clocale>
 #include <map>
 #include <optional>
 #include <string>
+
+namespace
+{
+
+const char* const LANGUAGE_VARIABLES[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+
+// The variables that choose the language, as they were before the test, and
+// again after it, with English.
+class SavedLanguageVariables
+{
+public:
+    SavedLanguageVariables()
+    {
+        for ( const char* variable : LANGUAGE_VARIABLES )
+        {
+            wxString value;
+            m_saved[variable] =
+                wxGetEnv(variable, &value) ? std::optional<wxString>(value) : std::nullopt;
+        }
+    }
+
+    ~SavedLanguageVariables()
+    {
+        use_english();
+        for ( const auto& [variable, value] : m_saved )
+        {
+            if ( value )
+                wxSetEnv(variable, *value);
+            else
+                wxUnsetEnv(variable);
+        }
+    }
+
+private:
+    std::map<std::string, std::optional<wxString>> m_saved;
+};
+
+} // namespace
 
 TEST(Translations, SystemLanguageIsTheFirstPreferredWithACatalogue)
 {
@@ -34,18 +73,12 @@ TEST(Translations, SystemLanguageIsTheFirstPreferredWithACatalogue)
         {{{"LANGUAGE", "pt"}}, ""},
         {{{"LANGUAGE", ":"}, {"LANG", "es_ES.UTF-8"}}, "es"},
     };
-    const char* const variables[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
-    std::map<std::string, std::optional<wxString>> saved;
-    for ( const char* variable : variables )
-    {
-        wxString value;
-        saved[variable] = wxGetEnv(variable, &value) ? std::optional<wxString>(value) : std::nullopt;
-    }
+    const SavedLanguageVariables saved;
     add_catalogue_folder(TONVIK_BUILD_LOCALE_DIR);
     for ( const auto& c : cases )
     {
         std::string shown;
-        for ( const char* variable : variables )
+        for ( const char* variable : LANGUAGE_VARIABLES )
         {
             const auto value = c.environment.find(variable);
             if ( value == c.environment.end() )
@@ -62,12 +95,36 @@ TEST(Translations, SystemLanguageIsTheFirstPreferredWithACatalogue)
         // The core's texts follow the same choice.
         EXPECT_EQ(translate("Untitled") != "Untitled", *c.language != '\0') << shown;
     }
-    use_english();
-    for ( const auto& [variable, value] : saved )
+}
+
+TEST(Translations, ToolkitMessagesFollowTheChosenLanguage)
+{
+    // GTK's stock buttons and dialogs speak the C library's message locale,
+    // which wxWidgets leaves at "C": it must be the environment's once the
+    // program speaks another language than English, and "C" again with
+    // English. C.UTF-8 is built into the C library, so every machine has it.
+    const struct
     {
-        if ( value )
-            wxSetEnv(variable, *value);
-        else
-            wxUnsetEnv(variable);
+        const char* language;
+        const char* messages;
+    } cases[] = {
+        {"de", "C.UTF-8"},
+        {"en", "C"},
+        // No catalogue: English, and GTK's texts with it.
+        {"pt", "C"},
+        {"it:de", "C.UTF-8"},
+    };
+    const SavedLanguageVariables saved;
+    for ( const char* variable : LANGUAGE_VARIABLES )
+        wxUnsetEnv(variable);
+    add_catalogue_folder(TONVIK_BUILD_LOCALE_DIR);
+    wxSetEnv("LANG", "C.UTF-8");
+    for ( const auto& c : cases )
+    {
+        wxSetEnv("LANGUAGE", c.language);
+        use_system_language();
+        EXPECT_STREQ(std::setlocale(LC_MESSAGES, nullptr), c.messages) << "LANGUAGE=" << c.language;
+        use_english();
+        EXPECT_STREQ(std::setlocale(LC_MESSAGES, nullptr), "C") << "LANGUAGE=" << c.language;
     }
 }

@@ -7,6 +7,7 @@
 #include "core/overview.h"
 #include "core/recovery.h"
 #include "core/translate.h"
+#include "gui/dialog_actions.h"
 #include "gui/dialog_simulate.h"
 #include "gui/settings_store.h"
 #include "gui/translations.h"
@@ -18,12 +19,14 @@
 #include <wx/checkbox.h>
 #include <wx/config.h>
 #include <wx/datetime.h>
+#include <wx/listbox.h>
 #include <wx/statbox.h>
 #include <wx/stockitem.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include <cctype>
+#include <cerrno>
 #include <clocale>
 #include <filesystem>
 #include <functional>
@@ -32,6 +35,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <system_error>
+#include <typeinfo>
 #include <vector>
 
 namespace
@@ -66,8 +71,11 @@ public:
 const wxString OPEN = wxString::FromUTF8("\xe2\x9f\xa6");
 const wxString CLOSE = wxString::FromUTF8("\xe2\x9f\xa7");
 
-// Texts that GTK, not a catalogue of ours, gives the controls it makes.
-const wxString TOOLKIT_TEXTS[] = {"OK", "Cancel", "_OK", "_Cancel"};
+// Texts that the toolkit, not a catalogue of ours, gives the controls it
+// makes: GTK's buttons, and wxWidgets' help for the stock Undo and Redo and
+// title of the About box, which its own catalogue translates.
+const wxString TOOLKIT_TEXTS[] = {"OK", "Cancel", "_OK", "_Cancel", "Undo last action",
+                                  "Redo last action", "About Tonvik"};
 
 // Collects what in the windows is not one text of the pseudo-translation, or
 // does not fit its control.
@@ -86,11 +94,37 @@ public:
         ++checked;
     }
 
+    // A text that joins translated words with the user's data or the
+    // system's words (a path, a reason): each of its lines must hold a
+    // translated text, or only such data.
+    void joined_text(const wxString& where, const wxString& shown)
+    {
+        for ( wxString line : wxSplit(shown, '\n', '\0') )
+        {
+            for ( const wxString& data : data_texts )
+                line.Replace(data, wxString());
+            if ( line.Strip(wxString::both).empty() || line.Find(OPEN) != wxNOT_FOUND )
+                continue;
+            problems.push_back(where.utf8_string() + ": not translated: \"" + line.utf8_string()
+                               + "\" in \"" + shown.utf8_string() + "\"");
+        }
+        ++checked;
+    }
+
+    // A dialog's title and its windows' texts, while the dialog is about to
+    // be shown modally.
+    void dialog(wxDialog& dialog)
+    {
+        text(describe(dialog) + " title", dialog.GetTitle());
+        for ( wxWindow* child : dialog.GetChildren() )
+            window(*child);
+    }
+
     // Every text of `root` and the windows in it that are shown, and that
     // each fits its control.
     void window(wxWindow& root)
     {
-        if ( !root.IsShown() )
+        if ( !root.IsShown() || data_windows.count(&root) )
             return;
         const wxString where = describe(root);
         if ( auto* label = dynamic_cast<wxStaticText*>(&root) )
@@ -130,8 +164,19 @@ public:
     std::vector<std::string> problems;
     // How many texts were looked at.
     int checked = 0;
+    // Windows that show the map's own words (an action's name, a note's
+    // name, numbers), which no catalogue translates.
+    std::set<const wxWindow*> data_windows;
+    // The same inside texts: paths, the system's reasons.
+    std::vector<wxString> data_texts;
 
 private:
+    bool holds_data(const wxString& line) const
+    {
+        return std::any_of(data_texts.begin(), data_texts.end(),
+                           [&](const wxString& data) { return line.Find(data) != wxNOT_FOUND; });
+    }
+
     static wxString describe(wxWindow& window)
     {
         const wxString name = window.GetName();
@@ -161,9 +206,13 @@ private:
         const wxSize size = control.GetSize();
         if ( control.HasFlag(wxST_ELLIPSIZE_START | wxST_ELLIPSIZE_MIDDLE | wxST_ELLIPSIZE_END) )
         {
+            // The ellipsis is there for the user's data, a path or an
+            // input's name of any length: a line that holds some may be cut.
             const wxArrayString lines = wxSplit(control.GetLabel(), '\n', '\0');
             for ( const wxString& line : lines )
             {
+                if ( holds_data(line) )
+                    continue;
                 const wxSize extent = control.GetTextExtent(line);
                 if ( extent.x > control.GetClientSize().x )
                     problems.push_back(where.utf8_string() + ": cut, " + std::to_string(extent.x)
@@ -185,6 +234,19 @@ private:
     }
 };
 
+bool is_stock_label(const wxString& label)
+{
+    // GTK's message boxes name their stock buttons so.
+    if ( label.StartsWith("gtk-") )
+        return true;
+    for ( const wxWindowID id : {wxID_OK, wxID_CANCEL, wxID_YES, wxID_NO, wxID_SAVE} )
+    {
+        if ( label == wxGetStockLabel(id) || label == wxGetStockLabel(id, wxSTOCK_NOFLAGS) )
+            return true;
+    }
+    return false;
+}
+
 // Answers the program's dialogs with `answer` and each message box with OK,
 // checking the box's texts.
 class AnswerDialogs : public wxModalDialogHook
@@ -198,6 +260,8 @@ public:
     ~AnswerDialogs() override { Unregister(); }
 
     int message_boxes = 0;
+    // How a message box is answered: OK, unless a test says otherwise.
+    std::function<int(wxMessageDialog&)> box_answer = [](wxMessageDialog&) { return wxID_OK; };
 
 protected:
     int Enter(wxDialog* dialog) override
@@ -206,9 +270,17 @@ protected:
         {
             ++message_boxes;
             m_check.text("message box caption", box->GetCaption());
-            m_check.text("message box", box->GetMessage());
-            m_check.text("message box, second text", box->GetExtendedMessage());
-            return wxID_OK;
+            m_check.joined_text("message box", box->GetMessage());
+            m_check.joined_text("message box, second text", box->GetExtendedMessage());
+            // Buttons the program names itself; the toolkit's own are its
+            // catalogue's, which has no made-up language.
+            for ( const wxString& label : {box->GetYesLabel(), box->GetNoLabel(), box->GetOKLabel(),
+                                           box->GetCancelLabel()} )
+            {
+                if ( !is_stock_label(label) )
+                    m_check.text("message box button", label);
+            }
+            return box_answer(*box);
         }
         return m_answer(*dialog);
     }
@@ -223,17 +295,46 @@ private:
 // One state of a window under the pseudo-translation: `open` brings it
 // about and returns the windows whose texts are then checked. To check more
 // of the program, add a row to SCENES.
+struct SceneTools
+{
+    TestMainFrame& frame;
+    ScriptedMidiDevice& midi;
+    ScriptedFileChooser& chooser;
+    PseudoCheck& check;
+};
+
 struct Scene
 {
     const char* name;
-    std::function<std::vector<wxWindow*>(TestMainFrame& frame, ScriptedMidiDevice& midi,
-                                         PseudoCheck& check)>
-        open;
+    std::function<std::vector<wxWindow*>(SceneTools& tools)> open;
 };
 
 void PrintTo(const Scene& scene, std::ostream* out)
 {
     *out << scene.name;
+}
+
+// Opens a dialog of type T by `open` and checks its texts, with `prepare`
+// telling the check which of its windows show data.
+template <class T>
+void check_dialog(SceneTools& tools, const std::function<void()>& open,
+                  const std::function<void(T&)>& prepare)
+{
+    tools.frame.activate();
+    bool opened = false;
+    AnswerDialogs answer(tools.check, [&](wxDialog& dialog) {
+        auto* shown = dynamic_cast<T*>(&dialog);
+        opened = shown != nullptr;
+        if ( shown )
+        {
+            prepare(*shown);
+            dialog.Layout();
+            tools.check.dialog(dialog);
+        }
+        return wxID_CANCEL;
+    });
+    open();
+    EXPECT_TRUE(opened) << "no " << typeid(T).name() << " was opened";
 }
 
 std::string leave_kept_map(const std::string& filename)
@@ -248,28 +349,35 @@ std::string leave_kept_map(const std::string& filename)
 
 const Scene SCENES[] = {
     {"RecoveryBarOffersAKeptMap",
-     [](TestMainFrame& frame, ScriptedMidiDevice&, PseudoCheck&) {
+     [](SceneTools& tools) {
+         TestMainFrame& frame = tools.frame;
          leave_kept_map("/shows/friday.cvmidi");
          leave_kept_map("");
          frame.activate();
          return std::vector<wxWindow*>{frame.recovery_panel};
      }},
     {"RecoveryBarTellsOfAnUnreadableMap",
-     [](TestMainFrame& frame, ScriptedMidiDevice&, PseudoCheck&) {
-         write_plain_file(path_from_utf8(path_in_folder(test_recovery_folder(),
-                                                        "unsaved-1-00000000000000aa.cvmidi")),
-                          "<MIDIMAP>\n<BUTTONS>\n");
+     [](SceneTools& tools) {
+         TestMainFrame& frame = tools.frame;
+         const std::string kept =
+             path_in_folder(test_recovery_folder(), "unsaved-1-00000000000000aa.cvmidi");
+         write_plain_file(path_from_utf8(kept), "<MIDIMAP>\n<BUTTONS>\n");
+         tools.check.data_texts = {wxString::FromUTF8(kept)};
          frame.activate();
          return std::vector<wxWindow*>{frame.recovery_panel};
      }},
     {"ActivityLineWithoutInput",
-     [](TestMainFrame& frame, ScriptedMidiDevice&, PseudoCheck&) {
+     [](SceneTools& tools) {
+         TestMainFrame& frame = tools.frame;
          frame.activate();
          return std::vector<wxWindow*>{frame.activity_text};
      }},
     {"ActivityLineAfterAMessage",
-     [](TestMainFrame& frame, ScriptedMidiDevice& midi, PseudoCheck&) {
+     [](SceneTools& tools) {
+         TestMainFrame& frame = tools.frame;
+         ScriptedMidiDevice& midi = tools.midi;
          const int device = midi.add_device("Pads", true);
+         tools.check.data_texts = {"Pads"};
          frame.activate();
          midi.queue(device, {note_on(0, 36, 127), note_off(0, 36, 0)});
          for ( int tick = 0; tick < 100 && midi.queued(device) > 0; ++tick )
@@ -278,7 +386,9 @@ const Scene SCENES[] = {
          return std::vector<wxWindow*>{frame.activity_text};
      }},
     {"SimulateKeyWithWrongValues",
-     [](TestMainFrame& frame, ScriptedMidiDevice&, PseudoCheck& check) {
+     [](SceneTools& tools) {
+         TestMainFrame& frame = tools.frame;
+         PseudoCheck& check = tools.check;
          frame.activate();
          AnswerDialogs answer(check, [](wxDialog& dialog) {
              auto* simulate = dynamic_cast<DialogSimulate*>(&dialog);
@@ -292,6 +402,136 @@ const Scene SCENES[] = {
          frame.menu(frame.menu_item_simulate_key);
          // The wrong numbers, then the control they make.
          EXPECT_EQ(answer.message_boxes, 2);
+         return std::vector<wxWindow*>{};
+     }},
+    {"MainWindowAfterAChange",
+     [](SceneTools& tools) {
+         TestMainFrame& frame = tools.frame;
+         frame.activate();
+         MidiKeyList entries;
+         entries.push_back(new_mkey(0, 36, MESSAGE_PRESS));
+         entries.back()->action = "BUTTON_GO1";
+         entries.push_back(new_mkey(0, 37, MESSAGE_PRESS));
+         entries.back()->action = "BUTTON_GO1";
+         entries.push_back(new_mkey(1, 7, MESSAGE_FADER));
+         entries.back()->object_type = MIDI_FADER;
+         entries.back()->action = "FADER_PLAYBACK_1";
+         frame.document().replace(std::move(entries), "");
+         // Undo and Redo then name a change, and the key panel shows the
+         // button's message kinds and where else its action runs.
+         frame.click_cell(2);
+         frame.click(frame.button_delete);
+         frame.menu(frame.menu_item_undo);
+         frame.menu(frame.menu_item_redo);
+         frame.menu(frame.menu_item_undo);
+         frame.click_cell(0);
+         EXPECT_TRUE(frame.menu_item_redo->IsEnabled());
+         tools.check.data_windows = {frame.midi_octave_text, frame.note_text,
+                                     frame.note_name_text, frame.action_text,
+                                     frame.midi_choices};
+         return std::vector<wxWindow*>{&frame};
+     }},
+    {"ActionChooser",
+     [](SceneTools& tools) {
+         MidiKeyList entries;
+         entries.push_back(new_mkey(0, 36, MESSAGE_PRESS));
+         tools.frame.document().replace(std::move(entries), "");
+         // The list holds the console's action names, not texts.
+         check_dialog<DialogActions>(tools, [&] { tools.frame.click(tools.frame.button_set_action); },
+                                     [&](DialogActions& dialog) {
+                                         tools.check.data_windows.insert(dialog.list());
+                                     });
+         return std::vector<wxWindow*>{};
+     }},
+    {"SimulateKeyDialog",
+     [](SceneTools& tools) {
+         // The fields hold numbers.
+         check_dialog<DialogSimulate>(
+             tools, [&] { tools.frame.menu(tools.frame.menu_item_simulate_key); },
+             [&](DialogSimulate& dialog) {
+                 tools.check.data_windows = {dialog.channel_field(), dialog.note_field()};
+             });
+         return std::vector<wxWindow*>{};
+     }},
+    {"AboutBox",
+     [](SceneTools& tools) {
+         // The name, version and copyright are the program's own words, and
+         // the licence is the text of the MIT licence.
+         std::function<void(wxWindow&)> names = [&](wxWindow& window) {
+             const wxString label = window.GetLabel();
+             if ( dynamic_cast<wxTextCtrl*>(&window) || label.StartsWith("Tonvik")
+                  || label.StartsWith("Copyright") )
+                 tools.check.data_windows.insert(&window);
+             for ( wxWindow* child : window.GetChildren() )
+                 names(*child);
+         };
+         check_dialog<wxDialog>(tools, [&] { tools.frame.menu(tools.frame.menu_item_about); },
+                                [&](wxDialog& dialog) { names(dialog); });
+         return std::vector<wxWindow*>{};
+     }},
+    {"UnsavedChangesQuestion",
+     [](SceneTools& tools) {
+         TestMainFrame& frame = tools.frame;
+         frame.activate();
+         frame.new_midi_key_used(0, 36, MESSAGE_PRESS);
+         const int entries = frame.document().size();
+         AnswerDialogs answer(tools.check, [](wxDialog&) { return wxID_CANCEL; });
+         frame.menu(frame.menu_item_new);
+         EXPECT_EQ(answer.message_boxes, 1);
+         EXPECT_EQ(frame.document().size(), entries) << "Cancel dropped the map";
+         return std::vector<wxWindow*>{};
+     }},
+    {"SaveAndLoadProblems",
+     [](SceneTools& tools) {
+         TestMainFrame& frame = tools.frame;
+         frame.activate();
+         const TemporaryFolder folder;
+         const std::string missing = path_in_folder(folder.path(), "gone/show.cvmidi");
+         const std::string broken = path_in_folder(folder.path(), "broken.cvmidi");
+         write_plain_file(path_from_utf8(broken), "<MIDIMAP>\n<BUTTONS>\n");
+         // The system's reason for the missing folder is in its own words.
+         tools.check.data_texts = {wxString::FromUTF8(missing), wxString::FromUTF8(broken),
+                                   wxString::FromUTF8(path_in_folder(folder.path(), "gone")),
+                                   wxString::FromUTF8(std::generic_category().message(ENOENT))};
+         frame.new_midi_key_used(0, 36, MESSAGE_PRESS);
+         AnswerDialogs answer(tools.check, [](wxDialog&) { return wxID_CANCEL; });
+         // Don't Save, to the question about the changes before the load.
+         answer.box_answer = [](wxMessageDialog& box) {
+             return box.GetMessageDialogStyle() & wxYES_NO ? wxID_NO : wxID_OK;
+         };
+         tools.chooser.answers.push_back(wxString::FromUTF8(missing));
+         frame.menu(frame.menu_item_save_as);
+         tools.chooser.answers.push_back(wxString::FromUTF8(broken));
+         frame.menu(frame.menu_item_load);
+         // The failed save, the question, the failed load.
+         EXPECT_EQ(answer.message_boxes, 3);
+         return std::vector<wxWindow*>{};
+     }},
+    {"DroppedFilesThatAreNoMaps",
+     [](SceneTools& tools) {
+         TestMainFrame& frame = tools.frame;
+         frame.activate();
+         const TemporaryFolder folder;
+         const std::string notes = path_in_folder(folder.path(), "notes.txt");
+         write_plain_file(path_from_utf8(notes), "text\n");
+         const std::string shows = path_in_folder(folder.path(), "shows");
+         fs::create_directory(path_from_utf8(shows));
+         tools.check.data_texts = {"notes.txt", "shows"};
+         AnswerDialogs answer(tools.check, [](wxDialog&) { return wxID_CANCEL; });
+         frame.drop({wxString::FromUTF8(notes)});
+         frame.drop({wxString::FromUTF8(shows)});
+         EXPECT_EQ(answer.message_boxes, 2);
+         return std::vector<wxWindow*>{};
+     }},
+    {"RecoveryDiscardQuestion",
+     [](SceneTools& tools) {
+         TestMainFrame& frame = tools.frame;
+         leave_kept_map("/shows/friday.cvmidi");
+         frame.activate();
+         tools.check.data_texts = {"/shows/friday.cvmidi", "friday.cvmidi"};
+         AnswerDialogs answer(tools.check, [](wxDialog&) { return wxID_CANCEL; });
+         frame.click(frame.button_discard);
+         EXPECT_EQ(answer.message_boxes, 1);
          return std::vector<wxWindow*>{};
      }},
 };
@@ -321,7 +561,8 @@ private:
 TEST_P(PseudoTranslation, EveryTextIsTranslatedAndFits)
 {
     PseudoCheck check;
-    const std::vector<wxWindow*> windows = GetParam().open(*frame, midi, check);
+    SceneTools tools{*frame, midi, *chooser, check};
+    const std::vector<wxWindow*> windows = GetParam().open(tools);
     frame->Layout();
     process_pending_events();
     for ( wxWindow* window : windows )

@@ -1,6 +1,7 @@
 #include "gui/layout/dialog_actions.h"
 
 #include <wx/button.h>
+#include <wx/translation.h>
 #include <wx/listbox.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -21,11 +22,11 @@ dialog_actions::dialog_actions(wxWindow* parent, wxWindowID id, const wxString& 
     spacer_panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     buttons_sizer->Add(spacer_panel, 1, wxEXPAND | wxALL, 5);
     // The standard ids let wxDialog end the modal loop with wxID_OK or wxID_CANCEL.
-    button_ok = new wxButton(this, wxID_OK, "Ok");
+    button_ok = new wxButton(this, wxID_OK, _("Ok"));
     // Enter accepts; Escape cancels through the Cancel identity.
     button_ok->SetDefault();
     buttons_sizer->Add(button_ok, 0, wxALL, 5);
-    button_cancel = new wxButton(this, wxID_CANCEL, "Cancel");
+    button_cancel = new wxButton(this, wxID_CANCEL, _("Cancel"));
     buttons_sizer->Add(button_cancel, 0, wxALL, 5);
     dialog_sizer->Add(buttons_sizer, 0, wxEXPAND, 0);
 

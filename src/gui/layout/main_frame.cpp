@@ -101,13 +101,13 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     menu_main = new wxMenu();
     // The text after the tab is the shortcut, shown beside the item; the
     // ampersand marks the mnemonic and is not shown.
-    menu_item_new = menu_main->Append(wxID_ANY, "&New\tCtrl+N");
-    menu_item_load = menu_main->Append(wxID_ANY, "&Load\tCtrl+O", "Load midi file to edit");
+    menu_item_new = menu_main->Append(wxID_ANY, _("&New") + "\tCtrl+N");
+    menu_item_load = menu_main->Append(wxID_ANY, _("&Load") + "\tCtrl+O", _("Load midi file to edit"));
     menu_recent = new wxMenu();
-    menu_item_recent = menu_main->AppendSubMenu(menu_recent, "&Open Recent",
-                                                "Load a map loaded or saved lately");
-    menu_item_save_as = menu_main->Append(wxID_ANY, "Save &as\tShift+Ctrl+S");
-    menu_item_save = menu_main->Append(wxID_ANY, "&Save\tCtrl+S");
+    menu_item_recent = menu_main->AppendSubMenu(menu_recent, _("&Open Recent"),
+                                                _("Load a map loaded or saved lately"));
+    menu_item_save_as = menu_main->Append(wxID_ANY, _("Save &as") + "\tShift+Ctrl+S");
+    menu_item_save = menu_main->Append(wxID_ANY, _("&Save") + "\tCtrl+S");
     menu_main->AppendSeparator();
     // A translated label keeps the English shortcut.
     menu_item_export_overview = menu_main->Append(
@@ -122,26 +122,26 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
         wxID_ANY, wxString::FromUTF8(translate("&Print\xe2\x80\xa6")) + "\tCtrl+P",
         _("Print the map's overview"));
     menu_main->AppendSeparator();
-    menu_item_refresh_midi = menu_main->Append(wxID_ANY, "&Refresh Midi\tCtrl+R");
-    menu_item_simulate_key = menu_main->Append(wxID_ANY, "Simulate &Key\tCtrl+K");
+    menu_item_refresh_midi = menu_main->Append(wxID_ANY, _("&Refresh Midi") + "\tCtrl+R");
+    menu_item_simulate_key = menu_main->Append(wxID_ANY, _("Simulate &Key") + "\tCtrl+K");
     menu_main->AppendSeparator();
-    menu_item_about = menu_main->Append(wxID_ANY, "A&bout");
-    menubar->Append(menu_main, "&Main");
+    menu_item_about = menu_main->Append(wxID_ANY, _("A&bout"));
+    menubar->Append(menu_main, _("&Main"));
     menu_edit = new wxMenu();
     // The controller names the change each undoes or redoes.
-    menu_item_undo = menu_edit->Append(wxID_UNDO, "&Undo\tCtrl+Z");
-    menu_item_redo = menu_edit->Append(wxID_REDO, "&Redo\tShift+Ctrl+Z");
+    menu_item_undo = menu_edit->Append(wxID_UNDO, _("&Undo") + "\tCtrl+Z");
+    menu_item_redo = menu_edit->Append(wxID_REDO, _("&Redo") + "\tShift+Ctrl+Z");
     menu_item_undo->Enable(false);
     menu_item_redo->Enable(false);
     menu_edit->AppendSeparator();
     menu_item_assign_in_sequence = menu_edit->Append(
-        wxID_ANY, wxString::FromUTF8("Assign in &Sequence\xe2\x80\xa6\tCtrl+L"),
-        "Give the controls you touch one action after another of a series");
+        wxID_ANY, wxString::FromUTF8(translate("Assign in &Sequence\xe2\x80\xa6")) + "\tCtrl+L",
+        _("Give the controls you touch one action after another of a series"));
     menu_item_fill_series = menu_edit->Append(
-        wxID_ANY, wxString::FromUTF8("&Fill Series\xe2\x80\xa6\tCtrl+D"),
-        "Give the selected rows one action after another of a series, top to bottom");
-    menu_item_select_all = menu_edit->Append(wxID_SELECTALL, "Select &All\tCtrl+A");
-    menubar->Append(menu_edit, "&Edit");
+        wxID_ANY, wxString::FromUTF8(translate("&Fill Series\xe2\x80\xa6")) + "\tCtrl+D",
+        _("Give the selected rows one action after another of a series, top to bottom"));
+    menu_item_select_all = menu_edit->Append(wxID_SELECTALL, _("Select &All") + "\tCtrl+A");
+    menubar->Append(menu_edit, _("&Edit"));
     SetMenuBar(menubar);
 
     // Closing has no menu item; Ctrl+Q closes as the close box does. Ctrl+Y
@@ -211,9 +211,9 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     grid->EnableDragColMove(true);
     grid->EnableDragColSize(true);
     grid->SetColLabelSize(30);
-    grid->SetColLabelValue(0, "Type");
-    grid->SetColLabelValue(1, "Note");
-    grid->SetColLabelValue(2, "Action to execute");
+    grid->SetColLabelValue(0, _("Type"));
+    grid->SetColLabelValue(1, _("Note"));
+    grid->SetColLabelValue(2, _("Action to execute"));
     // Blank, so that the column is no wider than its marks; the controller
     // names it for the mouse and for screen readers.
     grid->SetColLabelValue(3, " ");
@@ -241,23 +241,24 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     // The buttons are made before the texts: a text made just before a
     // button would be taken by the toolkit for the button's label, and a
     // screen reader would read a value as the button's name.
-    button_delete = new wxButton(key_panel, wxID_ANY, "&Delete");
-    button_set_action = new wxButton(key_panel, wxID_ANY, "Set&Action");
+    button_delete = new wxButton(key_panel, wxID_ANY, _("&Delete"));
+    button_set_action = new wxButton(key_panel, wxID_ANY, _("Set&Action"));
 
-    midi_channel_label = new wxStaticText(key_panel, wxID_ANY, "Midi Channel");
+    midi_channel_label = new wxStaticText(key_panel, wxID_ANY, _("Midi Channel"));
     key_sizer->Add(midi_channel_label, 0, wxALIGN_CENTER | wxALL, 5);
     midi_octave_text = new wxStaticText(key_panel, wxID_ANY, wxEmptyString);
     key_sizer->Add(midi_octave_text, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     key_sizer->Add(button_delete, 0, wxALL, 5);
 
-    note_label = new wxStaticText(key_panel, wxID_ANY, "Note");
+    note_label = new wxStaticText(key_panel, wxID_ANY, _("Note"));
     key_sizer->Add(note_label, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     note_text = new wxStaticText(key_panel, wxID_ANY, wxEmptyString);
     key_sizer->Add(note_text, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    note_name_text = new wxStaticText(key_panel, wxID_ANY, "Note_name");
+    // TRANSLATORS: stands where the selected note's name (C4) is shown.
+    note_name_text = new wxStaticText(key_panel, wxID_ANY, _("Note_name"));
     key_sizer->Add(note_name_text, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
-    action_label = new wxStaticText(key_panel, wxID_ANY, "Action");
+    action_label = new wxStaticText(key_panel, wxID_ANY, _("Action"));
     key_sizer->Add(action_label, 0, wxALL, 5);
     // Names read from a file can be of any length: the value is cut short
     // with an ellipsis rather than widening the window, and the whole name
@@ -298,12 +299,12 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     button_panel = new wxPanel(root_panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     wxBoxSizer* button_sizer = new wxBoxSizer(wxVERTICAL);
     const wxString message_choices[] = {
-        "Detect button change by key press/release",
-        "Detect buton change by note value",
-        "Detect button change by change note",
+        _("Detect button change by key press/release"),
+        _("Detect buton change by note value"),
+        _("Detect button change by change note"),
     };
     radio_box_midi_message = new wxRadioBox(
-        button_panel, wxID_ANY, "Midi message type", wxDefaultPosition, wxDefaultSize,
+        button_panel, wxID_ANY, _("Midi message type"), wxDefaultPosition, wxDefaultSize,
         WXSIZEOF(message_choices), message_choices, 1, wxRA_SPECIFY_COLS);
     radio_box_midi_message->SetSelection(0);
     button_sizer->Add(radio_box_midi_message, 0, wxALL, 5);

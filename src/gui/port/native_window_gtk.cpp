@@ -1,5 +1,7 @@
 #include "gui/port/native_window.h"
 
+#include "core/translate.h"
+
 #include <wx/dialog.h>
 #include <wx/toplevel.h>
 
@@ -28,12 +30,11 @@ std::string start_problem()
     // these say (and Wayland's usual socket without them).
     const std::string wayland = setting("WAYLAND_DISPLAY");
     const std::string x11 = setting("DISPLAY");
-    std::string problem = "cannot open display: ";
     if ( wayland.empty() && x11.empty() )
-        problem += "DISPLAY and WAYLAND_DISPLAY are not set";
-    else
-        problem += wayland + (wayland.empty() || x11.empty() ? "" : ", ") + x11;
-    return problem;
+        return translate("cannot open display: DISPLAY and WAYLAND_DISPLAY are not set");
+    // TRANSLATORS: the display's settings, "DISPLAY=:1".
+    return format_text(translate("cannot open display: %s"),
+                       {wayland + (wayland.empty() || x11.empty() ? "" : ", ") + x11});
 }
 
 void prepare_first_show(wxTopLevelWindow& window)

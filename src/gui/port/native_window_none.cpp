@@ -1,11 +1,13 @@
 #include "gui/port/native_window.h"
 
+#include "core/translate.h"
+
 namespace native_window
 {
 
 std::string start_problem()
 {
-    return "the windows cannot be made";
+    return translate("the windows cannot be made");
 }
 
 void prepare_first_show(wxTopLevelWindow&) {}
