@@ -5,9 +5,11 @@
 
 #include <wx/dc.h>
 #include <wx/generic/gridctrl.h>
+#include <wx/settings.h>
 #include <wx/translation.h>
 
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 
 namespace
@@ -55,8 +57,7 @@ public:
         // the text.
         wxRect text_rect = rect;
         text_rect.Inflate(-1);
-        wxDCClipper clip(dc, text_rect);
-        draw_text_unmeasured(dc, text, text_rect.x + 1, text_rect.y + 1);
+        draw_text_clipped(dc, text, text_rect.x + 1, text_rect.y + 1, text_rect);
     }
 
     wxGridCellRenderer* Clone() const override { return new TopLeftTextRenderer; }
@@ -69,6 +70,24 @@ template <class Base>
 class CentredLabelRenderer : public Base
 {
 public:
+    // The toolkit's border, drawn from a copy where the port keeps one: all
+    // the row labels have the same, and it takes five lines.
+    void DrawBorder(const wxGrid& grid, wxDC& dc, wxRect& rect) const override
+    {
+        const KeptDrawingKey key{std::is_same<Base, wxGridRowHeaderRendererDefault>::value,
+                                 static_cast<std::uint32_t>(rect.width),
+                                 static_cast<std::uint32_t>(rect.height),
+                                 static_cast<std::uint32_t>(grid.GetBorder()),
+                                 wxSystemSettings::GetColour(wxSYS_COLOUR_3DSHADOW).GetRGBA(),
+                                 wxSystemSettings::GetColour(wxSYS_COLOUR_3DLIGHT).GetRGBA()};
+        rect = draw_kept(dc, rect, key, [this, &grid](wxDC& kept, const wxRect& place)
+        {
+            wxRect inside = place;
+            Base::DrawBorder(grid, kept, inside);
+            return inside;
+        });
+    }
+
     void DrawLabel(const wxGrid& grid, wxDC& dc, const wxString& value, const wxRect& rect,
                    int horizontal, int vertical, int orientation) const override
     {
@@ -85,9 +104,8 @@ public:
         dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
         dc.SetTextForeground(grid.GetLabelTextColour());
         dc.SetFont(grid.GetLabelFont());
-        wxDCClipper clip(dc, rect);
-        draw_text_unmeasured(dc, value, rect.x + (rect.width - size.x) / 2,
-                  rect.y + (rect.height - size.y) / 2);
+        draw_text_clipped(dc, value, rect.x + (rect.width - size.x) / 2,
+                          rect.y + (rect.height - size.y) / 2, rect);
     }
 
 private:

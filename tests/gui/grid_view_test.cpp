@@ -240,21 +240,24 @@ TEST_F(GridViewTest, ManyRowChangesShowTheDocument)
 namespace
 {
 
-// What `draw` draws into a rectangle of the size, given in the logical
-// coordinates of a DC whose origin is moved, as a scrolled window's is.
-std::vector<unsigned char> pixels(wxSize size, const std::function<void(wxDC&, wxRect)>& draw)
+// What `draw` draws into a rectangle of the size on the background, given in
+// the logical coordinates of a DC whose origin is moved, as a scrolled
+// window's is; with a margin, what it draws that far around it too.
+std::vector<unsigned char> pixels(wxSize size, const std::function<void(wxDC&, wxRect)>& draw,
+                                  const wxColour& background = *wxBLUE, int margin = 0)
 {
     const wxPoint origin(3, 5);
-    wxBitmap bitmap(size, 24);
+    const wxSize drawn = size + wxSize(2 * margin, 2 * margin);
+    wxBitmap bitmap(drawn, 24);
     {
         wxMemoryDC dc(bitmap);
-        dc.SetBackground(*wxBLUE_BRUSH);
+        dc.SetBackground(wxBrush(background));
         dc.Clear();
-        dc.SetDeviceOrigin(-origin.x, -origin.y);
+        dc.SetDeviceOrigin(-origin.x + margin, -origin.y + margin);
         draw(dc, wxRect(origin, size));
     }
     const wxImage image = bitmap.ConvertToImage();
-    return std::vector<unsigned char>(image.GetData(), image.GetData() + 3 * size.x * size.y);
+    return std::vector<unsigned char>(image.GetData(), image.GetData() + 3 * drawn.x * drawn.y);
 }
 
 // Whether the pixels are of more than one colour: a text was drawn, not
@@ -272,8 +275,9 @@ bool has_text(const std::vector<unsigned char>& pixels)
 } // namespace
 
 // The cells' renderer draws what the toolkit's own string renderer draws,
-// pixel for pixel: for each kind and the mark, selected or not, and with a
-// column too narrow for its text.
+// pixel for pixel: for each kind and the mark, selected or not, with a
+// column too narrow for its text, and in another font once the same texts
+// have been drawn in the first.
 TEST_F(GridViewTest, CellsLookAsTheToolkitDrawsThem)
 {
     wxGrid& grid = *frame->grid;
@@ -288,31 +292,41 @@ TEST_F(GridViewTest, CellsLookAsTheToolkitDrawsThem)
     };
 
     wxObjectDataPtr<wxGridCellRenderer> toolkits(new wxGridCellStringRenderer);
+    const wxFont first_font = grid.GetDefaultCellFont();
+    const wxFont fonts[] = {first_font, first_font.Larger().Bold(), first_font};
     for ( const bool narrow : {false, true} )
     {
         if ( narrow )
             grid.SetColSize(2, grid.GetColSize(2) / 3);
-        for ( int row = 0; row < grid.GetNumberRows(); ++row )
+        for ( const wxFont& font : fonts )
         {
-            for ( int col = 0; col < MapGridTable::COLUMNS; ++col )
+            grid.SetDefaultCellFont(font);
+            for ( int row = 0; row < grid.GetNumberRows(); ++row )
             {
-                for ( const bool selected : {false, true} )
+                for ( int col = 0; col < MapGridTable::COLUMNS; ++col )
                 {
-                    SCOPED_TRACE(testing::Message() << "row " << row << " column " << col
-                                                    << (selected ? " selected" : "")
-                                                    << (narrow ? " narrowed" : ""));
-                    const wxGridCellAttrPtr attr = Access::attr(grid, row, col);
-                    const auto drawn_by = [&](wxGridCellRenderer& renderer)
+                    for ( const bool selected : {false, true} )
                     {
-                        return pixels({grid.GetColSize(col), grid.GetRowSize(row)},
-                                      [&](wxDC& dc, wxRect rect)
-                                      { renderer.Draw(grid, *attr, dc, rect, row, col, selected); });
-                    };
-                    const std::vector<unsigned char> expected = drawn_by(*toolkits);
-                    EXPECT_EQ(drawn_by(*attr->GetRendererPtr(&grid, row, col)), expected);
-                    if ( col < MapGridTable::SHARED_COLUMN && !grid.GetCellValue(row, col).empty() )
-                    {
-                        EXPECT_TRUE(has_text(expected));
+                        SCOPED_TRACE(testing::Message() << "row " << row << " column " << col
+                                                        << (selected ? " selected" : "")
+                                                        << (narrow ? " narrowed" : "") << " in "
+                                                        << font.GetNativeFontInfoUserDesc());
+                        const wxGridCellAttrPtr attr = Access::attr(grid, row, col);
+                        const auto drawn_by = [&](wxGridCellRenderer& renderer)
+                        {
+                            return pixels({grid.GetColSize(col), grid.GetRowSize(row)},
+                                          [&](wxDC& dc, wxRect rect) {
+                                              renderer.Draw(grid, *attr, dc, rect, row, col,
+                                                            selected);
+                                          });
+                        };
+                        const std::vector<unsigned char> expected = drawn_by(*toolkits);
+                        EXPECT_EQ(drawn_by(*attr->GetRendererPtr(&grid, row, col)), expected);
+                        if ( col < MapGridTable::SHARED_COLUMN
+                             && !grid.GetCellValue(row, col).empty() )
+                        {
+                            EXPECT_TRUE(has_text(expected));
+                        }
                     }
                 }
             }
@@ -321,7 +335,8 @@ TEST_F(GridViewTest, CellsLookAsTheToolkitDrawsThem)
 }
 
 // The row and column labels are drawn as the toolkit's own renderers draw
-// them, a label too wide for its place included.
+// them, a label too wide for its place included, on their own background
+// and another, with the pixels their borders draw beyond their places.
 TEST_F(GridViewTest, LabelsLookAsTheToolkitDrawsThem)
 {
     wxGrid& grid = *frame->grid;
@@ -330,7 +345,7 @@ TEST_F(GridViewTest, LabelsLookAsTheToolkitDrawsThem)
     const wxGridColumnHeaderRendererDefault toolkits_column;
     // A label drawn as the grid draws it, in a place of the size.
     const auto label = [&grid](const wxGridHeaderLabelsRenderer& renderer, const wxString& text,
-                               wxSize size, bool row)
+                               wxSize size, bool row, const wxColour& background)
     {
         return pixels(size, [&](wxDC& dc, wxRect rect)
         {
@@ -342,7 +357,7 @@ TEST_F(GridViewTest, LabelsLookAsTheToolkitDrawsThem)
             else
                 grid.GetColLabelAlignment(&horizontal, &vertical);
             renderer.DrawLabel(grid, dc, text, rect, horizontal, vertical, wxHORIZONTAL);
-        });
+        }, background, 2);
     };
 
     const wxSize row_label(grid.GetRowLabelSize(), grid.GetRowSize(0));
@@ -360,25 +375,29 @@ TEST_F(GridViewTest, LabelsLookAsTheToolkitDrawsThem)
         {"blank column", grid.GetColLabelValue(3), {grid.GetColSize(3), grid.GetColLabelSize()},
          false},
     };
-    for ( const auto& c : cases )
+    for ( const wxColour& background : {grid.GetLabelBackgroundColour(), *wxBLUE} )
     {
-        SCOPED_TRACE(c.label);
-        const std::vector<unsigned char> expected =
-            label(c.row ? static_cast<const wxGridHeaderLabelsRenderer&>(toolkits_row)
-                        : toolkits_column,
-                  c.text, c.size, c.row);
-        // Twice: a label measured once is drawn from what was measured.
-        for ( int time = 0; time < 2; ++time )
+        for ( const auto& c : cases )
         {
-            EXPECT_EQ(label(c.row ? static_cast<const wxGridHeaderLabelsRenderer&>(
-                                        renderers.GetRowHeaderRenderer(0))
-                                  : renderers.GetColumnHeaderRenderer(0),
-                            c.text, c.size, c.row),
-                      expected);
-        }
-        if ( c.text.Strip(wxString::both) != "" )
-        {
-            EXPECT_TRUE(has_text(expected));
+            SCOPED_TRACE(testing::Message() << c.label << " on " << background.GetAsString());
+            const std::vector<unsigned char> expected =
+                label(c.row ? static_cast<const wxGridHeaderLabelsRenderer&>(toolkits_row)
+                            : toolkits_column,
+                      c.text, c.size, c.row, background);
+            // Twice: a label measured once, or a border kept once, is drawn
+            // from what was kept.
+            for ( int time = 0; time < 2; ++time )
+            {
+                EXPECT_EQ(label(c.row ? static_cast<const wxGridHeaderLabelsRenderer&>(
+                                            renderers.GetRowHeaderRenderer(0))
+                                      : renderers.GetColumnHeaderRenderer(0),
+                                c.text, c.size, c.row, background),
+                          expected);
+            }
+            if ( c.text.Strip(wxString::both) != "" )
+            {
+                EXPECT_TRUE(has_text(expected));
+            }
         }
     }
 }
