@@ -12,6 +12,7 @@
 #include "gui/settings_store.h"
 #include "gui/translations.h"
 #include "platform/native_path.h"
+#include "platform/safe_file.h"
 #include "support/files.h"
 #include "support/temporary_folder.h"
 
@@ -25,8 +26,8 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <clocale>
 #include <filesystem>
 #include <functional>
@@ -35,7 +36,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <system_error>
 #include <typeinfo>
 #include <vector>
 
@@ -99,13 +99,17 @@ public:
     // translated text or lie inside one, or hold only such data.
     void joined_text(const wxString& where, const wxString& shown)
     {
+        // The longest first: a folder's path is the start of its files'.
+        std::vector<wxString> data = data_texts;
+        std::sort(data.begin(), data.end(),
+                  [](const wxString& a, const wxString& b) { return a.size() > b.size(); });
         int open = 0;
         for ( wxString line : wxSplit(shown, '\n', '\0') )
         {
             const bool inside = open > 0;
             open += static_cast<int>(line.Freq(OPEN[0])) - static_cast<int>(line.Freq(CLOSE[0]));
-            for ( const wxString& data : data_texts )
-                line.Replace(data, wxString());
+            for ( const wxString& text : data )
+                line.Replace(text, wxString());
             if ( inside || line.Strip(wxString::both).empty() || line.Find(OPEN) != wxNOT_FOUND )
                 continue;
             problems.push_back(where.utf8_string() + ": not translated: \"" + line.utf8_string()
@@ -489,13 +493,24 @@ const Scene SCENES[] = {
          TestMainFrame& frame = tools.frame;
          frame.activate();
          const TemporaryFolder folder;
-         const std::string missing = path_in_folder(folder.path(), "gone/show.cvmidi");
+         const std::string missing = path_in_folder(path_in_folder(folder.path(), "gone"), "show.cvmidi");
          const std::string broken = path_in_folder(folder.path(), "broken.cvmidi");
          write_plain_file(path_from_utf8(broken), "<MIDIMAP>\n<BUTTONS>\n");
-         // The system's reason for the missing folder is in its own words.
+         // The system's reason for the missing folder is in its own words:
+         // the one it gives a save there.
+         std::string reason;
+         try
+         {
+             write_file_safely(missing, "text");
+         }
+         catch ( const SaveError& error )
+         {
+             reason = error.reason();
+         }
+         EXPECT_FALSE(reason.empty());
          tools.check.data_texts = {wxString::FromUTF8(missing), wxString::FromUTF8(broken),
                                    wxString::FromUTF8(path_in_folder(folder.path(), "gone")),
-                                   wxString::FromUTF8(std::generic_category().message(ENOENT))};
+                                   wxString::FromUTF8(reason)};
          frame.new_midi_key_used(0, 36, MESSAGE_PRESS);
          AnswerDialogs answer(tools.check, [](wxDialog&) { return wxID_CANCEL; });
          // Don't Save, to the question about the changes before the load.
