@@ -4,6 +4,7 @@
 #include "core/actions.h"
 #include "core/map_reader.h"
 #include "core/map_writer.h"
+#include "core/shared_actions.h"
 #include "core/notify.h"
 #include "core/translate.h"
 #include "platform/native_path.h"
@@ -88,11 +89,7 @@ std::string unknown_actions_text(const MidiKeyList& entries)
                  + format_text(translate("%1$s on %2$s"), {entry.action, key_text(entry)});
     }
     if ( rows.size() > NAMED )
-    {
-        const std::size_t more = rows.size() - NAMED;
-        named += " " + format_text(translate_plural("and %u more", "and %u more", more),
-                                   {std::to_string(more)});
-    }
+        named += more_in_list(rows.size() - NAMED);
 
     if ( rows.size() == 1 )
     {

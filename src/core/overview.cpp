@@ -554,12 +554,9 @@ OverviewTexts translated_overview_texts()
     // TRANSLATORS: the other controls that run the same action.
     texts.also_on = translate("Also on");
     texts.unknown_column = translate("Unknown action");
-    texts.kind_names = {translate_in_context("control kind", "Button"),
-                        translate_in_context("control kind", "Fader"),
-                        translate_in_context("control kind", "Encoder"),
-                        translate_in_context("control kind", "Selector")};
-    // TRANSLATORS: the kind of a control that Tonvik does not know.
-    texts.unknown_kind = translate("N/A");
+    texts.kind_names = {object_type_name(MIDI_BUTTON), object_type_name(MIDI_FADER),
+                        object_type_name(MIDI_ENCODER), object_type_name(MIDI_SELECTOR)};
+    texts.unknown_kind = object_type_name(-1);
     // TRANSLATORS: how a button's press shows in its messages.
     texts.message_kinds = {translate("press/release"), translate("note value"),
                            translate("change note"), translate("change mode")};

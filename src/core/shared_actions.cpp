@@ -60,10 +60,12 @@ std::string list_rows(const MidiKeyList& midi_keys, const std::vector<int>& rows
         text += std::to_string(entry.octave) + "/" + std::to_string(entry.note);
     }
     if ( rows.size() > named )
-    {
-        const std::size_t more = rows.size() - named;
-        text += " " + format_text(translate_plural("and %u more", "and %u more", more),
-                                  {std::to_string(more)});
-    }
+        text += more_in_list(rows.size() - named);
     return text;
+}
+
+std::string more_in_list(std::size_t more)
+{
+    return " " + format_text(translate_plural("and %u more", "and %u more", more),
+                             {std::to_string(more)});
 }

@@ -20,3 +20,7 @@ std::vector<int> rows_sharing_action(const MidiKeyList& midi_keys, int row);
 // The entries at `rows` as "0/37, 1/5", naming at most `most` of them and
 // counting the rest: "0/1, 0/2, 0/3 and 12 more".
 std::string list_rows(const MidiKeyList& midi_keys, const std::vector<int>& rows, std::size_t most);
+
+// What ends a list that names only some of its items: " and 12 more", with
+// `more` the items left unnamed.
+std::string more_in_list(std::size_t more);

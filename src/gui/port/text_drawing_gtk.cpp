@@ -136,11 +136,6 @@ LayoutCache& layout_cache()
     return cache;
 }
 
-} // namespace
-
-namespace
-{
-
 // The cairo context to draw the DC's text on directly, if the DC draws
 // through one and its text is drawn as the port's graphics context draws
 // it: with no background.
