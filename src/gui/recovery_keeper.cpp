@@ -55,7 +55,24 @@ wxString time_text(std::int64_t time)
     // TRANSLATORS: when a map was kept, as strftime writes it: %Y year, %m
     // month, %d day, %H hour, %M minute. Use your language's order.
     // xgettext:no-c-format
-    return wxDateTime(static_cast<time_t>(time)).Format(wxGETTEXT_IN_CONTEXT("date and time", "%Y-%m-%d %H:%M"));
+    const wxString pattern = wxGETTEXT_IN_CONTEXT("date and time", "%Y-%m-%d %H:%M");
+    // Each field through the C library, the words between them as written:
+    // Windows' strftime() fails on a character outside the system's code page.
+    const wxDateTime when(static_cast<time_t>(time));
+    wxString text;
+    for ( size_t i = 0; i < pattern.size(); ++i )
+    {
+        if ( pattern[i] == '%' && i + 1 < pattern.size() )
+        {
+            ++i;
+            text << (pattern[i] == '%' ? wxString('%') : when.Format(wxString('%') + pattern[i]));
+        }
+        else
+        {
+            text << pattern[i];
+        }
+    }
+    return text;
 }
 
 } // namespace
