@@ -289,14 +289,21 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     key_panel_sizer->Fit(key_panel);
     side_sizer->Add(key_panel, 0, wxEXPAND | wxALL, 5);
 
+    // The two panels that take turns below the key panel have one of their
+    // own, so that the toolkit redraws only it when they change places
+    // rather than every window beside it, the grid among them.
+    kind_panel = new wxPanel(root_panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                             wxTAB_TRAVERSAL);
+    wxBoxSizer* kind_sizer = new wxBoxSizer(wxVERTICAL);
+
     // Stands in for the radio box while the selected entry is not a button.
-    empty_panel = new wxPanel(root_panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+    empty_panel = new wxPanel(kind_panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                               wxTAB_TRAVERSAL);
     empty_panel->SetCanFocus(false);
     empty_panel->Hide();
-    side_sizer->Add(empty_panel, 1, wxEXPAND | wxALL, 5);
+    kind_sizer->Add(empty_panel, 1, wxEXPAND | wxALL, 5);
 
-    button_panel = new wxPanel(root_panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    button_panel = new wxPanel(kind_panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     wxBoxSizer* button_sizer = new wxBoxSizer(wxVERTICAL);
     const wxString message_choices[] = {
         _("Detect button change by key press/release"),
@@ -311,7 +318,9 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     button_panel->SetSizer(button_sizer);
     button_panel->Layout();
     button_sizer->Fit(button_panel);
-    side_sizer->Add(button_panel, 1, wxEXPAND | wxALL, 5);
+    kind_sizer->Add(button_panel, 1, wxEXPAND | wxALL, 5);
+    kind_panel->SetSizer(kind_sizer);
+    side_sizer->Add(kind_panel, 1, wxEXPAND, 0);
 
     main_sizer->Add(side_sizer, 1, wxEXPAND, 0);
     frame_sizer->Add(main_sizer, 10, wxEXPAND, 0);

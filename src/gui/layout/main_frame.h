@@ -97,6 +97,8 @@ protected:
     // How many rows are selected, when more than one is.
     wxStaticText* selected_count_text = nullptr;
 
+    // Holds empty_panel and button_panel, of which one is shown.
+    wxPanel* kind_panel = nullptr;
     wxPanel* empty_panel = nullptr;
     wxPanel* button_panel = nullptr;
     wxRadioBox* radio_box_midi_message = nullptr;
