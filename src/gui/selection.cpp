@@ -148,7 +148,8 @@ void MainFrame::set_key_panel()
 
     button_set_action->Enable(entry.object_type != MIDI_ENCODER);
     // The frame lays out only the windows whose size changes.
-    kind_panel->Layout();
+    if ( kind_panel )
+        kind_panel->Layout();
     Layout();
     describe_selection();
 }

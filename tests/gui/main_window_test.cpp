@@ -2,8 +2,11 @@
 
 #include <wx/app.h>
 #include <wx/font.h>
+#include <wx/grid.h>
+#include <wx/region.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace
 {
@@ -170,6 +173,44 @@ TEST_F(MainFrameTest, SelectingShowsTheEntryInTheKeyPanel)
     // A row past the end selects nothing.
     frame->select_grid_row(5);
     EXPECT_EQ(frame->document().selected_mkey(), 1);
+}
+
+// Moving the selection between a button and another kind changes the panel
+// below the key panel; the grid is drawn again where its highlight moved,
+// not whole, as it was when the window redrew everything beside that panel.
+TEST_F(MainFrameTest, ChangingKindRedrawsOnlyTheRowsThatChange)
+{
+    frame->activate();
+    set_document({{0, 1, MESSAGE_PRESS}, {0, 1, MESSAGE_FADER}, {0, 2, MESSAGE_PRESS},
+                  {0, 3, MESSAGE_PRESS}, {0, 4, MESSAGE_PRESS}, {0, 5, MESSAGE_PRESS}});
+    frame->select_grid_row(0);
+    process_pending_events();
+
+    wxWindow& cells = *frame->grid->GetGridWindow();
+    // The two rows with the grid's lines about them.
+    const wxRect rows = frame->grid->CellToRect(0, 0).Union(frame->grid->CellToRect(1, 0)).Inflate(0, 2);
+    ASSERT_GT(cells.GetClientSize().y, 2 * rows.height) << "the grid shows the rows below";
+    // Shared, so that a paint after the test finds it still there.
+    const auto painted = std::make_shared<wxRegion>();
+    cells.Bind(wxEVT_PAINT, [painted, &cells](wxPaintEvent& event)
+    {
+        painted->Union(cells.GetUpdateRegion());
+        event.Skip();
+    });
+    for ( const int row : {1, 0, 1} )
+    {
+        SCOPED_TRACE(row);
+        painted->Clear();
+        frame->select_grid_row(row);
+        // What the toolkit lays out and draws later is drawn too.
+        process_pending_events();
+        EXPECT_EQ(frame->button_panel->IsShown(), row == 0);
+        EXPECT_FALSE(painted->IsEmpty());
+        const wxRect box = painted->GetBox();
+        EXPECT_TRUE(box.y >= rows.y && box.GetBottom() <= rows.GetBottom())
+            << "painted " << box.y << " to " << box.GetBottom() << ", rows " << rows.y << " to "
+            << rows.GetBottom();
+    }
 }
 
 TEST_F(MainFrameTest, DeleteRemovesTheSelectedEntry)

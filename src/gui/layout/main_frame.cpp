@@ -1,6 +1,7 @@
 #include "gui/layout/main_frame.h"
 
 #include "core/translate.h"
+#include "gui/port/native_window.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -289,21 +290,30 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     key_panel_sizer->Fit(key_panel);
     side_sizer->Add(key_panel, 0, wxEXPAND | wxALL, 5);
 
-    // The two panels that take turns below the key panel have one of their
-    // own, so that the toolkit redraws only it when they change places
-    // rather than every window beside it, the grid among them.
-    kind_panel = new wxPanel(root_panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                             wxTAB_TRAVERSAL);
-    wxBoxSizer* kind_sizer = new wxBoxSizer(wxVERTICAL);
+    // Where the two panels that take turns below the key panel sit. Where
+    // showing one draws its parent again whole, they have a parent of their
+    // own, so that changing them does not draw the grid beside them again.
+    wxWindow* turns_parent = root_panel;
+    wxBoxSizer* turns_sizer = side_sizer;
+    if ( native_window::showing_redraws_parent() )
+    {
+        kind_panel = new wxPanel(root_panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                 wxTAB_TRAVERSAL);
+        turns_sizer = new wxBoxSizer(wxVERTICAL);
+        kind_panel->SetSizer(turns_sizer);
+        side_sizer->Add(kind_panel, 1, wxEXPAND, 0);
+        turns_parent = kind_panel;
+    }
 
     // Stands in for the radio box while the selected entry is not a button.
-    empty_panel = new wxPanel(kind_panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+    empty_panel = new wxPanel(turns_parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                               wxTAB_TRAVERSAL);
     empty_panel->SetCanFocus(false);
     empty_panel->Hide();
-    kind_sizer->Add(empty_panel, 1, wxEXPAND | wxALL, 5);
+    turns_sizer->Add(empty_panel, 1, wxEXPAND | wxALL, 5);
 
-    button_panel = new wxPanel(kind_panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    button_panel = new wxPanel(turns_parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                               wxTAB_TRAVERSAL);
     wxBoxSizer* button_sizer = new wxBoxSizer(wxVERTICAL);
     const wxString message_choices[] = {
         _("Detect button change by key press/release"),
@@ -318,9 +328,7 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     button_panel->SetSizer(button_sizer);
     button_panel->Layout();
     button_sizer->Fit(button_panel);
-    kind_sizer->Add(button_panel, 1, wxEXPAND | wxALL, 5);
-    kind_panel->SetSizer(kind_sizer);
-    side_sizer->Add(kind_panel, 1, wxEXPAND, 0);
+    turns_sizer->Add(button_panel, 1, wxEXPAND | wxALL, 5);
 
     main_sizer->Add(side_sizer, 1, wxEXPAND, 0);
     frame_sizer->Add(main_sizer, 10, wxEXPAND, 0);

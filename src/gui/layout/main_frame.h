@@ -97,7 +97,8 @@ protected:
     // How many rows are selected, when more than one is.
     wxStaticText* selected_count_text = nullptr;
 
-    // Holds empty_panel and button_panel, of which one is shown.
+    // Holds empty_panel and button_panel, of which one is shown, where the
+    // toolkit needs it; otherwise they sit in root_panel.
     wxPanel* kind_panel = nullptr;
     wxPanel* empty_panel = nullptr;
     wxPanel* button_panel = nullptr;

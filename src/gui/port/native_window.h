@@ -5,7 +5,8 @@
 class wxDialog;
 class wxTopLevelWindow;
 
-// What a top-level window needs from the platform before it is first shown.
+// What the windows need from the platform: a top-level window before it is
+// first shown, and the toolkit's ways the layout allows for.
 // One implementation per port; ports that need nothing do nothing.
 namespace native_window
 {
@@ -24,5 +25,9 @@ void prepare_first_show(wxTopLevelWindow& window);
 // port does not have would ask for it.
 void cancel_native_dialog(wxDialog& dialog);
 bool can_cancel_native_dialogs();
+
+// Whether showing or hiding a window has the toolkit draw its parent again
+// whole (GTK), rather than only where the window was.
+bool showing_redraws_parent();
 
 } // namespace native_window

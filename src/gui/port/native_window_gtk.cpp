@@ -61,4 +61,9 @@ bool can_cancel_native_dialogs()
     return true;
 }
 
+bool showing_redraws_parent()
+{
+    return true;
+}
+
 } // namespace native_window

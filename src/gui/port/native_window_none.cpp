@@ -19,4 +19,9 @@ bool can_cancel_native_dialogs()
     return false;
 }
 
+bool showing_redraws_parent()
+{
+    return false;
+}
+
 } // namespace native_window
