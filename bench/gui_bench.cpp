@@ -256,9 +256,14 @@ BENCHMARK(BM_learn_new_control)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // A new control taught by its two events where it sorts first, in the middle
 // or last of the large map, painted, and what deleting, undoing and redoing
-// its entry there cost; `unpainted_ms` is the learning before the paint. The entry is deleted from the map first, so that the control
-// is new and learning it makes the map whole again.
-void BM_learn_new_control_at(benchmark::State& state, int channel, int note, bool fader)
+// its entry there cost; `unpainted_ms` is the learning before the paint. The
+// entry is deleted from the map first, so that the control is new and
+// learning it makes the map whole again. Deleting it selects its neighbour, of
+// the other kind, and the panel beside the grid changes when the control is
+// learned; `after_same_kind` selects first a control that shows the key panel
+// as the learned one will, so that only the row's place differs.
+void BM_learn_new_control_at(benchmark::State& state, int channel, int note, bool fader,
+                             bool after_same_kind)
 {
     LargeMapWindow window;
     BenchFrame& frame = *window.frame;
@@ -282,6 +287,13 @@ void BM_learn_new_control_at(benchmark::State& state, int channel, int note, boo
     {
         timed(delete_seconds, [&] { forget(frame, channel, note, fader); });
         frame.process_midi_event(pair_breaker());
+        if ( after_same_kind )
+        {
+            // A fader, or a button that detects its press as a learned one does.
+            frame.select_grid_row(fader ? frame.document().get_midi_key(0, 1, MESSAGE_FADER)
+                                        : frame.document().get_midi_key(0, 4, MESSAGE_PRESS));
+            frame.Update();
+        }
 
         const Clock::time_point start = Clock::now();
         for ( const MidiEvent& event : events )
@@ -309,12 +321,22 @@ void BM_learn_new_control_at(benchmark::State& state, int channel, int note, boo
     state.counters["undo_ms"] = mean_ms(undo_seconds);
     state.counters["redo_ms"] = mean_ms(redo_seconds);
 }
-BENCHMARK_CAPTURE(BM_learn_new_control_at, first_of_4096_entries_2_events, 0, 0, false)
+BENCHMARK_CAPTURE(BM_learn_new_control_at, first_of_4096_entries_2_events, 0, 0, false, false)
     ->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK_CAPTURE(BM_learn_new_control_at, middle_of_4096_entries_2_events, CHANNELS / 2, 0, false)
+BENCHMARK_CAPTURE(BM_learn_new_control_at, middle_of_4096_entries_2_events, CHANNELS / 2, 0, false,
+                  false)
     ->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(BM_learn_new_control_at, last_of_4096_entries_2_events, CHANNELS - 1, NOTES - 1,
-                  true)
+                  true, false)
+    ->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_learn_new_control_at, first_of_4096_entries_2_events_after_same_kind, 0, 0,
+                  false, true)
+    ->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_learn_new_control_at, middle_of_4096_entries_2_events_after_same_kind,
+                  CHANNELS / 2, 0, false, true)
+    ->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_learn_new_control_at, last_of_4096_entries_2_events_after_same_kind,
+                  CHANNELS - 1, NOTES - 1, true, true)
     ->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // What the timer's reading of a burst came to.
@@ -533,6 +555,53 @@ void BM_undo_learning_session(benchmark::State& state)
 BENCHMARK(BM_undo_learning_session)
     ->Name("BM_undo_learning_session/4096_entries_4095_steps")
     ->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// What the window's paint costs apart from learning, to set against the
+// figures above: the visible grid drawn again whole, as it is when a row is
+// inserted above the others, and the selection moved between two rows, with
+// the panel beside the grid changed or not. The large map's buttons detect
+// their press in the four ways in turn, so that rows 0 and 8 are buttons
+// alike, rows 0 and 2 buttons that differ and row 1 a fader.
+void BM_repaint_grid(benchmark::State& state)
+{
+    LargeMapWindow window;
+    BenchFrame& frame = *window.frame;
+    const long paints_before = frame.paints;
+    for ( auto _ : state )
+    {
+        frame.grid->Refresh();
+        frame.Update();
+    }
+    count_paints(state, frame.paints - paints_before);
+}
+BENCHMARK(BM_repaint_grid)
+    ->Name("BM_repaint_grid/4096_entries")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_select_between(benchmark::State& state, int one, int other)
+{
+    LargeMapWindow window;
+    BenchFrame& frame = *window.frame;
+    const long paints_before = frame.paints;
+    int step = 0;
+    for ( auto _ : state )
+    {
+        const int row = step++ % 2 == 0 ? other : one;
+        frame.select_grid_row(row);
+        frame.Update();
+        if ( frame.document().selected_mkey() != row )
+        {
+            state.SkipWithError("the row was not selected");
+            break;
+        }
+    }
+    count_paints(state, frame.paints - paints_before);
+}
+BENCHMARK_CAPTURE(BM_select_between, buttons_alike_of_4096_entries, 0, 8)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_select_between, buttons_that_differ_of_4096_entries, 0, 2)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_select_between, button_and_fader_of_4096_entries, 0, 1)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
