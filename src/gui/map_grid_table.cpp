@@ -30,6 +30,40 @@ int kind_index(int object_type)
     return object_type >= 0 && object_type < UNKNOWN_KIND ? object_type : UNKNOWN_KIND;
 }
 
+// The DC's text colours and font, each set only where it differs: a DC that
+// draws through a graphics context makes the context a new font whenever
+// either changes, even to what it was, and that costs about what drawing a
+// short text does. The grid sets them for every cell and label it draws.
+void set_text_colours(wxDC& dc, const wxColour& foreground, const wxColour& background)
+{
+    if ( dc.GetTextForeground() != foreground )
+        dc.SetTextForeground(foreground);
+    if ( dc.GetTextBackground() != background )
+        dc.SetTextBackground(background);
+}
+
+void set_font(wxDC& dc, const wxFont& font)
+{
+    if ( !dc.GetFont().IsSameAs(font) )
+        dc.SetFont(font);
+}
+
+// What wxGridCellRenderer::SetTextColoursAndFont() sets.
+void set_cell_text(const wxGrid& grid, const wxGridCellAttr& attr, wxDC& dc, bool is_selected)
+{
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    if ( !grid.IsThisEnabled() )
+        set_text_colours(dc, wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT),
+                         wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    else if ( is_selected )
+        set_text_colours(dc, grid.GetSelectionForeground(),
+                         grid.HasFocus() ? grid.GetSelectionBackground()
+                                         : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW));
+    else
+        set_text_colours(dc, attr.GetTextColour(), attr.GetBackgroundColour());
+    set_font(dc, attr.GetFont());
+}
+
 // Draws a cell's text as wxGridCellStringRenderer does in a cell aligned at
 // the top left that does not overflow, but without measuring the text
 // before drawing it: such a text's place does not depend on its size, and
@@ -52,7 +86,7 @@ public:
         }
 
         wxGridCellRenderer::Draw(grid, attr, dc, rect, row, col, is_selected);
-        SetTextColoursAndFont(grid, attr, dc, is_selected);
+        set_cell_text(grid, attr, dc, is_selected);
         // The grid's own margins: one pixel inside the cell, one more before
         // the text.
         wxRect text_rect = rect;
@@ -102,8 +136,9 @@ public:
             return;
         }
         dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-        dc.SetTextForeground(grid.GetLabelTextColour());
-        dc.SetFont(grid.GetLabelFont());
+        if ( dc.GetTextForeground() != grid.GetLabelTextColour() )
+            dc.SetTextForeground(grid.GetLabelTextColour());
+        set_font(dc, grid.GetLabelFont());
         draw_text_clipped(dc, value, rect.x + (rect.width - size.x) / 2,
                           rect.y + (rect.height - size.y) / 2, rect);
     }

@@ -260,6 +260,20 @@ std::vector<unsigned char> pixels(wxSize size, const std::function<void(wxDC&, w
     return std::vector<unsigned char>(image.GetData(), image.GetData() + 3 * drawn.x * drawn.y);
 }
 
+// The attributes the grid draws a cell with, its defaults included.
+wxGridCellAttrPtr drawn_attr(const wxGrid& grid, int row, int col)
+{
+    struct Access : wxGrid
+    {
+        static wxGridCellAttr* attr(const wxGrid& grid, int row, int col)
+        {
+            wxGridCellAttr* (wxGrid::*get)(int, int) const = &Access::GetCellAttr;
+            return (grid.*get)(row, col);
+        }
+    };
+    return wxGridCellAttrPtr(Access::attr(grid, row, col));
+}
+
 // Whether the pixels are of more than one colour: a text was drawn, not
 // only its background.
 bool has_text(const std::vector<unsigned char>& pixels)
@@ -281,15 +295,6 @@ bool has_text(const std::vector<unsigned char>& pixels)
 TEST_F(GridViewTest, CellsLookAsTheToolkitDrawsThem)
 {
     wxGrid& grid = *frame->grid;
-    // The attributes the grid draws a cell with, its defaults included.
-    struct Access : wxGrid
-    {
-        static wxGridCellAttrPtr attr(const wxGrid& grid, int row, int col)
-        {
-            wxGridCellAttr* (wxGrid::*get)(int, int) const = &Access::GetCellAttr;
-            return wxGridCellAttrPtr((grid.*get)(row, col));
-        }
-    };
 
     wxObjectDataPtr<wxGridCellRenderer> toolkits(new wxGridCellStringRenderer);
     const wxFont first_font = grid.GetDefaultCellFont();
@@ -311,7 +316,7 @@ TEST_F(GridViewTest, CellsLookAsTheToolkitDrawsThem)
                                                         << (selected ? " selected" : "")
                                                         << (narrow ? " narrowed" : "") << " in "
                                                         << font.GetNativeFontInfoUserDesc());
-                        const wxGridCellAttrPtr attr = Access::attr(grid, row, col);
+                        const wxGridCellAttrPtr attr = drawn_attr(grid, row, col);
                         const auto drawn_by = [&](wxGridCellRenderer& renderer)
                         {
                             return pixels({grid.GetColSize(col), grid.GetRowSize(row)},
@@ -330,6 +335,70 @@ TEST_F(GridViewTest, CellsLookAsTheToolkitDrawsThem)
                     }
                 }
             }
+        }
+    }
+}
+
+// Drawn one after another on the same DC, as the grid draws them, the cells
+// still look as the toolkit draws them: each cell's colours and font are
+// its own whatever the cell before left on the DC, selected or not, with
+// the grid focused or not, and in another font.
+TEST_F(GridViewTest, CellsDrawnInTurnLookAsTheToolkitDrawsThem)
+{
+    wxGrid& grid = *frame->grid;
+    ASSERT_GE(grid.GetNumberRows(), 2);
+
+    int width = 0;
+    for ( int col = 0; col < MapGridTable::COLUMNS; ++col )
+        width += grid.GetColSize(col);
+    const int row_height = grid.GetRowSize(0);
+    // Rows in their order, then the other way round, each selected and not;
+    // every cell in its place on a strip.
+    std::vector<std::pair<int, bool>> turns;
+    for ( int row = 0; row < grid.GetNumberRows(); ++row )
+        turns.emplace_back(row, row % 2 == 0);
+    for ( int row = grid.GetNumberRows() - 1; row >= 0; --row )
+        turns.emplace_back(row, row % 2 != 0);
+    const wxSize size(width, row_height * static_cast<int>(turns.size()));
+
+    const wxFont first_font = grid.GetDefaultCellFont();
+    for ( const wxFont& font : {first_font, first_font.Larger().Bold()} )
+    {
+        grid.SetDefaultCellFont(font);
+        for ( const bool focused : {false, true} )
+        {
+            if ( focused )
+            {
+                grid.GetGridWindow()->SetFocus();
+                wxYield();
+            }
+            SCOPED_TRACE(testing::Message() << font.GetNativeFontInfoUserDesc()
+                                            << (grid.HasFocus() ? ", focused" : ""));
+            const auto drawn = [&](bool toolkits)
+            {
+                wxObjectDataPtr<wxGridCellRenderer> toolkit(new wxGridCellStringRenderer);
+                return pixels(size, [&](wxDC& dc, wxRect strip)
+                {
+                    for ( std::size_t turn = 0; turn < turns.size(); ++turn )
+                    {
+                        const auto [row, selected] = turns[turn];
+                        wxRect rect(strip.x, strip.y + static_cast<int>(turn) * row_height, 0,
+                                    row_height);
+                        for ( int col = 0; col < MapGridTable::COLUMNS; ++col )
+                        {
+                            rect.width = grid.GetColSize(col);
+                            const wxGridCellAttrPtr attr = drawn_attr(grid, row, col);
+                            wxGridCellRenderer& renderer =
+                                toolkits ? *toolkit : *attr->GetRendererPtr(&grid, row, col);
+                            renderer.Draw(grid, *attr, dc, rect, row, col, selected);
+                            rect.x += rect.width;
+                        }
+                    }
+                });
+            };
+            const std::vector<unsigned char> expected = drawn(true);
+            EXPECT_TRUE(has_text(expected));
+            EXPECT_TRUE(drawn(false) == expected);
         }
     }
 }

@@ -98,6 +98,8 @@ main_frame::main_frame(wxWindow* parent, wxWindowID id, const wxString& title, c
     : wxFrame(parent, id, title, pos, size, style)
     , m_timer1(this)
 {
+    // Every change drawn on the window draws the frame's background too.
+    native_window::theme_draws_background(*this);
     menubar = new wxMenuBar(0);
     menu_main = new wxMenu();
     // The text after the tab is the shortcut, shown beside the item; the

@@ -4,6 +4,7 @@
 
 class wxDialog;
 class wxTopLevelWindow;
+class wxWindow;
 
 // What the windows need from the platform: a top-level window before it is
 // first shown, and the toolkit's ways the layout allows for.
@@ -29,5 +30,11 @@ bool can_cancel_native_dialogs();
 // Whether showing or hiding a window has the toolkit draw its parent again
 // whole (GTK), rather than only where the window was.
 bool showing_redraws_parent();
+
+// Has the toolkit draw the window's background from the theme without first
+// offering it to an erase handler, for a window that has none. On GTK that
+// offer makes a drawing context for each paint, and a top-level window's
+// asks the theme for its font and colours each time.
+void theme_draws_background(wxWindow& window);
 
 } // namespace native_window

@@ -4,6 +4,7 @@
 
 #include <wx/dialog.h>
 #include <wx/toplevel.h>
+#include <wx/window.h>
 
 #include <gtk/gtk.h>
 
@@ -64,6 +65,12 @@ bool can_cancel_native_dialogs()
 bool showing_redraws_parent()
 {
     return true;
+}
+
+void theme_draws_background(wxWindow& window)
+{
+    // What wxGTK does anyway once no handler has erased the background.
+    window.SetBackgroundStyle(wxBG_STYLE_SYSTEM);
 }
 
 } // namespace native_window

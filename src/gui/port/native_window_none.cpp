@@ -24,4 +24,6 @@ bool showing_redraws_parent()
     return false;
 }
 
+void theme_draws_background(wxWindow&) {}
+
 } // namespace native_window
