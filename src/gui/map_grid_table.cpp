@@ -34,10 +34,15 @@ int kind_index(int object_type)
 // draws through a graphics context makes the context a new font whenever
 // either changes, even to what it was, and that costs about what drawing a
 // short text does. The grid sets them for every cell and label it draws.
+void set_text_foreground(wxDC& dc, const wxColour& colour)
+{
+    if ( dc.GetTextForeground() != colour )
+        dc.SetTextForeground(colour);
+}
+
 void set_text_colours(wxDC& dc, const wxColour& foreground, const wxColour& background)
 {
-    if ( dc.GetTextForeground() != foreground )
-        dc.SetTextForeground(foreground);
+    set_text_foreground(dc, foreground);
     if ( dc.GetTextBackground() != background )
         dc.SetTextBackground(background);
 }
@@ -136,8 +141,7 @@ public:
             return;
         }
         dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-        if ( dc.GetTextForeground() != grid.GetLabelTextColour() )
-            dc.SetTextForeground(grid.GetLabelTextColour());
+        set_text_foreground(dc, grid.GetLabelTextColour());
         set_font(dc, grid.GetLabelFont());
         draw_text_clipped(dc, value, rect.x + (rect.width - size.x) / 2,
                           rect.y + (rect.height - size.y) / 2, rect);
